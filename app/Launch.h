@@ -1,0 +1,20 @@
+#pragma once
+// The program's entry steps up to the main window, apart from QApplication so
+// that tests can run them over a temporary program folder.
+
+#include <QString>
+#include <memory>
+
+class TQvModel;
+class InstanceLock;
+
+enum class LaunchResult { Ready, AlreadyRunning, NoSettings, NoDatabase };
+
+// Guards against a second instance (lock held by `lock` for its lifetime), reads
+// the installation settings, creates the data module (installed as QvModel) and
+// opens both databases. Every failure has been shown when this returns.
+LaunchResult PrepareLaunch(const QString& programFolder, InstanceLock& lock,
+                           std::unique_ptr<TQvModel>& model);
+
+// The mutex text that names the single-instance lock.
+QString InstanceName();

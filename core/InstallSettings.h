@@ -1,0 +1,25 @@
+#pragma once
+// The settings of one installation: the DES key and the enciphered database
+// password. They live in one owner-only file beside the program, are generated
+// once by the install step and never overwritten, logged or shown.
+
+#include <QString>
+
+struct InstallSettings {
+    QString desKey;         // five lower-case letters
+    QString dbPasswordHex;  // 16 upper-case hex digits: DES of the password
+};
+
+QString InstallSettingsFileName();  // "Ledgora.key"
+
+// Reads <folder>/Ledgora.key. False with a reason when missing or malformed.
+bool LoadInstallSettings(const QString& folder, InstallSettings& out, QString& error);
+// Generates the file when missing (random key and an 8-character password);
+// an existing file is left as it is and read back.
+bool EnsureInstallSettings(const QString& folder, InstallSettings& out, QString& error);
+// The deciphered database password of these settings.
+bool DatabasePassword(const InstallSettings& s, QString& password, QString& error);
+
+// The settings read at launch for the running program (program folder's file).
+const InstallSettings& CurrentInstallSettings();
+void SetCurrentInstallSettings(const InstallSettings& s);

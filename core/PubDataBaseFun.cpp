@@ -1,0 +1,94 @@
+#include "core/PubDataBaseFun.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <exception>
+
+#include "core/DateModel.h"
+#include "core/InstallSettings.h"
+#include "core/PubFun.h"
+
+bool ConnectJet(db::Connection& connection, const QString& filePath, const QString& password,
+                QString& error) {
+    connection.close();
+    QString err;
+    if (!connection.open(filePath, password, err)) {
+        error = err;
+        return false;
+    }
+    return true;
+}
+
+bool RunSql(db::Query& query, const QString& sql, bool isSelect, QString& error,
+            const db::Params& params) {
+    query.close();
+    query.setSql(sql);
+    query.setParams(params);
+    try {
+        const bool ok = isSelect ? query.open(error) : query.exec(error);
+        if (ok) error.clear();
+        return ok;
+    } catch (const std::exception& e) {
+        error = QString::fromUtf8(e.what());
+        return false;
+    }
+}
+
+bool OpenSql(db::Query& query, const QString& sql, QString& error, const db::Params& params) {
+    return RunSql(query, sql, true, error, params);
+}
+
+bool ExecSql(db::Query& query, const QString& sql, QString& error, const db::Params& params) {
+    return RunSql(query, sql, false, error, params);
+}
+
+namespace {
+
+bool connectDb(db::Connection& connection, const QString& programFolder, const QString& name,
+               const QString& initName, QString& error) {
+    connection.close();
+    QString password;
+    QString err;
+    if (!DatabasePassword(CurrentInstallSettings(), password, err)) {
+        error = QStringLiteral("连接数据失败，请确认是否完整安装：") + err;
+        return false;
+    }
+    const QString file = programFolder + QStringLiteral("data/") + name;
+    const QString pristine = programFolder + QStringLiteral("data_init/") + initName;
+    if (!QFileInfo::exists(file)) {
+        if (!QFileInfo::exists(pristine)) {
+            error = QStringLiteral("数据不完整，请确认是否完整安装");
+            return false;
+        }
+        QDir().mkpath(programFolder + QStringLiteral("data"));
+        if (!CopyFileForce(pristine, file, true, err)) {
+            error = QStringLiteral("数据出错，请确认是否完整安装：") + err;
+            return false;
+        }
+    }
+    if (!ConnectJet(connection, file, password, err)) {
+        error = QStringLiteral("连接数据失败，请确认是否完整安装：") + err;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ConnectFinanceDb(db::Connection& connection, const QString& programFolder, QString& error) {
+    return connectDb(connection, programFolder, QStringLiteral("Ledgora.mdb"),
+                     QStringLiteral("Ledgora_init.mdb"), error);
+}
+
+bool ConnectAllDb(db::Connection& connection, const QString& programFolder, QString& error) {
+    return connectDb(connection, programFolder, QStringLiteral("QuvanAll.mdb"),
+                     QStringLiteral("QuvanAll_init.mdb"), error);
+}
+
+bool ConnectFinanceDb(db::Connection& connection, QString& error) {
+    return ConnectFinanceDb(connection, QvModel ? QvModel->ProgramFolder() : QString(), error);
+}
+
+bool ConnectAllDb(db::Connection& connection, QString& error) {
+    return ConnectAllDb(connection, QvModel ? QvModel->ProgramFolder() : QString(), error);
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The functions through which the whole program opens a database and runs SQL.
+// None of them throws or shows anything; failures return the driver's message.
+
+#include <QString>
+
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+
+bool ConnectJet(db::Connection& connection, const QString& filePath, const QString& password,
+                QString& error);
+bool RunSql(db::Query& query, const QString& sql, bool isSelect, QString& error,
+            const db::Params& params = {});
+bool OpenSql(db::Query& query, const QString& sql, QString& error, const db::Params& params = {});
+bool ExecSql(db::Query& query, const QString& sql, QString& error, const db::Params& params = {});
+
+// Open the main database / the backup catalogue below programFolder, creating
+// each from its pristine file when missing. programFolder ends with '/'.
+bool ConnectFinanceDb(db::Connection& connection, const QString& programFolder, QString& error);
+bool ConnectAllDb(db::Connection& connection, const QString& programFolder, QString& error);
+// The same below the data module's program folder (QvModel).
+bool ConnectFinanceDb(db::Connection& connection, QString& error);
+bool ConnectAllDb(db::Connection& connection, QString& error);

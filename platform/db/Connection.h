@@ -1,0 +1,59 @@
+#pragma once
+// A connection to one SQLCipher database file.
+// Not thread-safe: the program runs every statement on the GUI thread.
+
+#include <QString>
+#include <functional>
+#include <vector>
+
+struct sqlite3;
+
+namespace db {
+
+class Connection {
+public:
+    Connection() = default;
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Opens an existing file only (never creates one), applies the key and reads
+    // the schema once so that a wrong key or a damaged file fails here.
+    bool open(const QString& path, const QString& key, QString& error);
+    // Creates a new encrypted file (the build-time tool and tests only).
+    bool create(const QString& path, const QString& key, QString& error);
+    // Finalises every statement of every Query on this connection, then closes.
+    void close();
+    bool isOpen() const { return db_ != nullptr; }
+    const QString& path() const { return path_; }
+
+    // Runs one or more statements that return no rows.
+    bool execScript(const QString& sql, QString& error);
+
+    bool beginTransaction(QString& error);
+    bool commit(QString& error);
+    bool rollback();  // never fails in a way the caller can mend
+    bool inTransaction() const;
+
+    sqlite3* handle() const { return db_; }
+    int changes() const;
+    qint64 lastInsertRowId() const;
+
+    // Queries register themselves so that close() can finalise their statements.
+    void attach(class Query* q);
+    void detach(class Query* q);
+
+    // Runs after every open so that callers can register SQL functions and collations.
+    using OpenHook = std::function<void(sqlite3*)>;
+    static void setOpenHook(OpenHook hook);
+
+private:
+    bool applyKeyAndCheck(const QString& key, QString& error);
+    static QString message(sqlite3* db, int rc);
+
+    sqlite3* db_ = nullptr;
+    QString path_;
+    std::vector<class Query*> queries_;
+};
+
+}  // namespace db

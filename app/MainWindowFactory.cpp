@@ -1,13 +1,17 @@
 #include "app/MainWindowFactory.h"
 
 #include <QApplication>
-#include <QMainWindow>
-#include <QMdiArea>
+#include <QFile>
+
+#include "app/MainUnit.h"
 
 int RunMainWindow(QApplication& app) {
-    QMainWindow w;
-    w.setWindowTitle(QStringLiteral("栎岩家庭理财"));
-    w.setCentralWidget(new QMdiArea(&w));
+    Q_INIT_RESOURCE(app);
+    QFile style(QStringLiteral(":/forms/style.qss"));
+    if (style.open(QIODevice::ReadOnly)) app.setStyleSheet(QString::fromUtf8(style.readAll()));
+    TMainFrom w;
+    // A cancelled or failed login ends the program before any window shows.
+    if (!w.FormCreate()) return 0;
     w.showMaximized();
     return app.exec();
 }

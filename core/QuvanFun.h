@@ -96,8 +96,8 @@ void SelectAttachComboItem(TAttachComboBox* combo, const QString& value, bool by
 // reached as "i.name", "a.assets_name", "d1.class_note" ... "d6.class_note",
 // "a1.assets_name", "p.name", everything else by its bare name. An unknown id
 // gives an open query without rows and true. False: err += "查询资产错误," + message.
-bool QueryAssetsDetail(db::Query& query, const QString& assetsId, int unitDictId,
-                       int payTypeDictId, QString& err);
+bool QueryAssetsDetail(db::Query& query, const QString& assetsId, int unitDictId, int payTypeDictId,
+                       QString& err);
 // Journal rows (17 fields, ascending seq_id), filtered by every argument that
 // is not empty; dates "yyyy-mm-dd", both bounds inclusive; the asset filter
 // matches either side. False: err := "查询记帐流水错误," + message.

@@ -58,13 +58,25 @@ void Warning(QWidget* parent, const QString& title, const QString& text);
 void WarningYes(QWidget* parent, const QString& title, const QString& text);
 void Error(QWidget* parent, const QString& title, const QString& text);
 bool Question(QWidget* parent, const QString& title, const QString& text);
+// File filters: either Qt's form ("Text (*.txt);;All (*)") or description and
+// pattern pairs joined by '|' (".txt|*.txt", "Pictures|*.jpg;*.bmp"), which is
+// recorded in Prompt::filter as given and turned into Qt's form by QtFileFilter.
+QString QtFileFilter(const QString& filter);
 // Empty result: cancelled.
 QString OpenFileName(QWidget* parent, const QString& title, const QString& filter,
                      const QString& directory = {});
 QString SaveFileName(QWidget* parent, const QString& title, const QString& filter,
                      const QString& directory = {}, const QString& fileName = {});
+// Either file dialog (kind OpenFile or SaveFile) with its whole answer, for
+// callers that tell a cancel from an accepted blank name.
+Answer FileDialog(QWidget* parent, PromptKind kind, const QString& title, const QString& filter,
+                  const QString& directory = {}, const QString& fileName = {});
 
 // Records every prompt and answers from a queue (default: No / cancel).
+// Only prompts that take an answer (Question, OpenFile, SaveFile) consume the
+// answer queue; message prompts (Information, Warning, WarningYes, Error,
+// ShowMsg) are recorded and run the onNextMessage queue instead. `focused` is
+// the object name of QApplication::focusWidget() at the time of the prompt.
 class ScriptedPrompter : public Prompter {
 public:
     ScriptedPrompter();   // installs itself
@@ -78,6 +90,8 @@ public:
     void answerCancel();                   // next file dialog
     // Called (instead of answering) when the prompt is shown, e.g. to close a window.
     void onNext(std::function<Answer(const Prompt&)> f);
+    // Called when the next message prompt is shown (e.g. to look at the state then).
+    void onNextMessage(std::function<void(const Prompt&)> f);
 
     const std::vector<Prompt>& shown() const { return shown_; }
     const Prompt& last() const;  // an empty Prompt when nothing was shown
@@ -87,6 +101,7 @@ public:
 private:
     std::vector<Prompt> shown_;
     std::vector<std::function<Answer(const Prompt&)>> queue_;
+    std::vector<std::function<void(const Prompt&)>> messageQueue_;
     Prompter* previous_ = nullptr;
 };
 

@@ -1,0 +1,181 @@
+#include "bookkeeping/SeqBaseFrm.h"
+
+#include <QAbstractButton>
+#include <QDate>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <cmath>
+
+#include "bookkeeping/AssetsMoneyAddFrm.h"
+#include "core/AttachComboBox.h"
+#include "core/Codes.h"
+#include "core/DateModel.h"
+#include "core/MessageFrm.h"
+#include "core/QuvanFun.h"
+#include "core/Rounding.h"
+#include "platform/db/NumberText.h"
+#include "platform/ui/Prompter.h"
+
+namespace {
+
+template <typename T>
+T* need(QWidget* form, const char* name) {
+    T* w = form->findChild<T*>(QString::fromLatin1(name));
+    Q_ASSERT_X(w, "TSeqBaseForm", name);
+    return w;
+}
+
+}  // namespace
+
+TSeqBaseForm::TSeqBaseForm(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_DeleteOnClose);
+}
+
+TSeqBaseForm::~TSeqBaseForm() = default;
+
+QString TSeqBaseForm::ChineseDate(const QDate& date) {
+    return QString::number(date.year()) + QStringLiteral("年") + QString::number(date.month()) +
+           QStringLiteral("月") + QString::number(date.day()) + QStringLiteral("日");
+}
+
+QString TSeqBaseForm::ComboCode(const TAttachComboBox* combo) { return combo->CurrentCode(); }
+
+void TSeqBaseForm::FrameCreate() {
+    TESqlDate = need<QDateEdit>(this, "TESqlDate");
+    ECreateDate = need<QLineEdit>(this, "ECreateDate");
+    CBOperator = need<TAttachComboBox>(this, "CBOperator");
+    MDesc = need<QPlainTextEdit>(this, "MDesc");
+    SpAdd = need<QAbstractButton>(this, "SpAdd");
+    SpCancel = need<QAbstractButton>(this, "SpCancel");
+    SpOut = need<QAbstractButton>(this, "SpOut");
+    Pan_Info = need<QWidget>(this, "Pan_Info");
+
+    const QDate today = QDate::currentDate();
+    ECreateDate->setReadOnly(true);
+    ECreateDate->setText(ChineseDate(today));
+    TESqlDate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    TESqlDate->setCalendarPopup(true);
+    TESqlDate->setDate(today);
+    LoadOperatorsToAttachCombo(false, true, QvModel->AdQuery, CBOperator);
+    ClearOperator();
+
+    connect(SpAdd, &QAbstractButton::clicked, this, [this] { SpAddClick(); });
+    connect(SpCancel, &QAbstractButton::clicked, this, [this] { SpCancelClick(); });
+    connect(SpOut, &QAbstractButton::clicked, this, &TSeqBaseForm::SpOutClick);
+}
+
+void TSeqBaseForm::SpOutClick() { close(); }
+
+void TSeqBaseForm::ClearOperator() { CBOperator->setCurrentIndex(-1); }
+
+// ---- check
+
+bool TSeqBaseForm::CheckAmountEntry(QLineEdit* edit) {
+    bool ok = false;
+    const double value = edit->text().trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(value)) {
+        edit->setFocus();
+        ShowMsg(1, QStringLiteral("请输入正确的\"金额\"！"));
+        return false;
+    }
+    edit->setText(db::FormatGeneral(RoundTo2(value)));
+    if (edit->text() == QLatin1String("0")) {
+        edit->setFocus();
+        ShowMsg(1, QStringLiteral("请输入大于0的\"金额\"！"));
+        return false;
+    }
+    return true;
+}
+
+bool TSeqBaseForm::CheckComboText(QComboBox* combo, const QString& message) {
+    if (!combo->currentText().isEmpty()) return true;
+    combo->setFocus();
+    ShowMsg(1, message);
+    return false;
+}
+
+// ---- collect
+
+FrameValues TSeqBaseForm::CollectFrame() const {
+    FrameValues v;
+    v.seqDate = TESqlDate->date().toString(QStringLiteral("yyyy-MM-dd"));
+    v.createDate = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    v.userId = ComboCode(CBOperator);
+    v.desc = MDesc->toPlainText();
+    return v;
+}
+
+// ---- confirm, safety copy, ids and balances
+
+bool TSeqBaseForm::ConfirmSave() {
+    return ui::Question(this, QStringLiteral("提示"), QStringLiteral("确认要保存本次操作吗？"));
+}
+
+bool TSeqBaseForm::TakeSafetyCopy() {
+    QString err;
+    if (SaveSafetyCopy(err)) return true;
+    ShowMsg(2, err);
+    return false;
+}
+
+bool TSeqBaseForm::DrawSeqId(int seqType, int& id) {
+    id = GetNextSeqId(QvModel->AdQuery, seqType);
+    return id != -1;
+}
+
+bool TSeqBaseForm::ReadBalance(TAttachComboBox* combo, double& balance) {
+    QString err;
+    if (GetAssetsBalance(QvModel->AdQuery, ComboCode(combo), balance, err) == 0) return true;
+    combo->setFocus();
+    ShowMsg(2, err);
+    return false;
+}
+
+// ---- write, success
+
+void TSeqBaseForm::ReportWriteFailure(const QString& error, bool needsRestore) {
+    ShowMsg(2, error);
+    if (!needsRestore) return;
+    QString err;
+    if (!RestoreSafetyCopy(err)) ShowMsg(2, err);
+}
+
+void TSeqBaseForm::ShowSuccess(const QString& text) { ShowMsg(0, text); }
+
+// ---- balance display and money-asset button
+
+void TSeqBaseForm::RefreshBalanceDisplay(TAttachComboBox* combo, QLineEdit* display) {
+    display->setText(QStringLiteral("0"));
+    if (combo->currentText().isEmpty() || combo->currentIndex() < 0) return;
+    double balance = 0;
+    QString err;
+    if (GetAssetsBalance(QvModel->AdQuery, ComboCode(combo), balance, err) == 0)
+        display->setText(db::FormatGeneral(balance));
+}
+
+void TSeqBaseForm::ReloadMoneyAssets(TAttachComboBox* combo, const QString& text) {
+    LoadAssetsToAttachCombo(codes::kAssetMoney, false, QvModel->AdQuery, combo);
+    SelectAttachComboItem(combo, text, false);
+}
+
+QString TSeqBaseForm::RunMoneyAssetDialog() {
+    TAssetsMoneyAddForm dlg(this);
+    dlg.FMode = 0;
+    dlg.exec();
+    return dlg.FAssetsName;
+}
+
+bool TSeqBaseForm::MoneyAssetButton(TAttachComboBox* target, QLineEdit* targetDisplay,
+                                    TAttachComboBox* other, QLineEdit* otherDisplay) {
+    const QString name = RunMoneyAssetDialog();
+    if (name.isEmpty()) return false;
+    const QString otherText = other ? other->currentText() : QString();
+    ReloadMoneyAssets(target, name);
+    RefreshBalanceDisplay(target, targetDisplay);
+    if (other) {
+        ReloadMoneyAssets(other, otherText);
+        RefreshBalanceDisplay(other, otherDisplay);
+    }
+    return true;
+}

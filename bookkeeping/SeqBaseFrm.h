@@ -1,0 +1,117 @@
+#pragma once
+// The shape every journal-entry window shares: an MDI child (a plain widget
+// that the main window wraps through ShowMdiChild) with a booking date, a
+// member, a description, the inputs of its kind of booking and the buttons
+// "确定", "取消", "返回". A window derives from TSeqBaseForm, builds its own
+// .ui (which must hold the common controls under their names below), calls
+// FrameCreate() after setupUi and implements SpAddClick and SpCancelClick by
+// calling the named steps below in its own order.
+//
+// Every step that returns bool has shown its message when it returns false;
+// the click then ends. The window frees itself when closed.
+
+#include <QString>
+#include <QWidget>
+
+class QAbstractButton;
+class QDate;
+class QDateEdit;
+class QLineEdit;
+class QPlainTextEdit;
+class QComboBox;
+class TAttachComboBox;
+class TBookingWrite;
+
+// The values of the common controls, taken at the collect step.
+struct FrameValues {
+    QString seqDate;     // TESqlDate as "yyyy-mm-dd"
+    QString createDate;  // today as "yyyy-mm-dd"
+    QString userId;      // code of CBOperator
+    QString desc;        // MDesc exactly as typed (empty: stored as NULL)
+};
+
+class TSeqBaseForm : public QWidget {
+    Q_OBJECT
+public:
+    ~TSeqBaseForm() override;
+
+    // Today as the creation date display: 2024-03-05 gives "2024年3月5日".
+    static QString ChineseDate(const QDate& date);
+    // The code (Data) of the chosen entry; empty when none is chosen.
+    static QString ComboCode(const TAttachComboBox* combo);
+
+    // The common controls, found by object name in FrameCreate(); owned by the
+    // window's layout.
+    QDateEdit* TESqlDate = nullptr;         // booking date
+    QLineEdit* ECreateDate = nullptr;       // today in Chinese form, read-only
+    TAttachComboBox* CBOperator = nullptr;  // "操作成员:", no entry chosen
+    QPlainTextEdit* MDesc = nullptr;        // "备注:"
+    QAbstractButton* SpAdd = nullptr;       // "确定"
+    QAbstractButton* SpCancel = nullptr;    // "取消"
+    QAbstractButton* SpOut = nullptr;       // "返回"
+    QWidget* Pan_Info = nullptr;            // the panel holding the inputs
+
+protected:
+    explicit TSeqBaseForm(QWidget* parent = nullptr);
+
+    // FormCreate of the frame, after setupUi: finds the common controls, sets
+    // ECreateDate and TESqlDate to today, fills CBOperator with every member
+    // (member 1 included, no blank, none chosen), connects SpAdd, SpCancel
+    // and SpOut (close), and makes the window free itself when closed.
+    void FrameCreate();
+
+    virtual void SpAddClick() = 0;
+    virtual void SpCancelClick() = 0;
+    void SpOutClick();
+
+    // ---- check
+    // The amount entry on edit: read the trimmed text as a number ("请输入正确的"金额"！"),
+    // round it to 2 decimals and write it back as general text, refuse an
+    // exact "0" ("请输入大于0的"金额"！"). Warnings (ShowMsg 1) with focus on edit.
+    // On success the edit holds the amount text of the journal row.
+    bool CheckAmountEntry(QLineEdit* edit);
+    // The combo shows no text: warning (ShowMsg 1) with the focus on it.
+    bool CheckComboText(QComboBox* combo, const QString& message);
+
+    // ---- collect
+    FrameValues CollectFrame() const;
+
+    // ---- confirm: "确认要保存本次操作吗？" (Yes/No); false on No.
+    bool ConfirmSave();
+
+    // ---- safety copy: SaveSafetyCopy; its error text as an error (ShowMsg 2).
+    bool TakeSafetyCopy();
+
+    // ---- ids and balances
+    // GetNextSeqId on AdQuery; -1 ends the click (the function has shown why).
+    bool DrawSeqId(int seqType, int& id);
+    // GetAssetsBalance of the combo's asset; a failure shows its error text
+    // (ShowMsg 2) and puts the focus on the combo.
+    bool ReadBalance(TAttachComboBox* combo, double& balance);
+
+    // ---- write: the failed step's text (ShowMsg 2), then RestoreSafetyCopy
+    // when needsRestore (its own error text as ShowMsg 2 when it fails).
+    void ReportWriteFailure(const QString& error, bool needsRestore);
+
+    // ---- success: information (ShowMsg 0).
+    void ShowSuccess(const QString& text);
+
+    // ---- balance display and money-asset button
+    // Display := "0"; when an entry is chosen and its balance reads, the
+    // balance as general text. A failed read shows nothing.
+    void RefreshBalanceDisplay(TAttachComboBox* combo, QLineEdit* display);
+    // Refills a money-asset combo (kind 1, no blank, loans excluded) and
+    // selects the entry whose text equals text (none when absent).
+    void ReloadMoneyAssets(TAttachComboBox* combo, const QString& text);
+    // TAssetsMoneyAddForm in create mode, shown modally. The new asset's name,
+    // empty when none was created.
+    QString RunMoneyAssetDialog();
+    // The money-asset button: after a create, target is refilled and selects
+    // the new asset; other (may be null) is refilled and keeps its entry by
+    // text. Each display is refreshed after its refill. False: nothing created.
+    bool MoneyAssetButton(TAttachComboBox* target, QLineEdit* targetDisplay,
+                          TAttachComboBox* other = nullptr, QLineEdit* otherDisplay = nullptr);
+
+    // CBOperator := no member.
+    void ClearOperator();
+};

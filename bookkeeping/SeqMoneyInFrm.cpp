@@ -1,0 +1,103 @@
+#include "bookkeeping/SeqMoneyInFrm.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include "bookkeeping/BookingWrites.h"
+#include "core/AttachComboBox.h"
+#include "core/Codes.h"
+#include "core/DateModel.h"
+#include "core/QuvanFun.h"
+#include "platform/db/NumberText.h"
+#include "platform/ui/CurrencyEdit.h"
+#include "ui_SeqMoneyInFrm.h"
+
+TSeqMoneyInForm::TSeqMoneyInForm(QWidget* parent)
+    : TSeqBaseForm(parent), ui(std::make_unique<Ui::TSeqMoneyInForm>()) {
+    ui->setupUi(this);
+    EAmount = ui->EAmount;
+    CBPayType = ui->CBPayType;
+    CBToBook = ui->CBToBook;
+    EToBook = ui->EToBook;
+    CBStatType = ui->CBStatType;
+    SpeedButton1 = ui->SpeedButton1;
+    FormCreate();
+}
+
+TSeqMoneyInForm::~TSeqMoneyInForm() = default;
+
+void TSeqMoneyInForm::FormCreate() {
+    FrameCreate();
+    EAmount->setText(QStringLiteral("0"));
+    db::Query& q = QvModel->AdQuery;
+    LoadDictToAttachCombo(codes::kDictIncomeType, false, q, CBPayType);
+    CBPayType->setCurrentIndex(CBPayType->count() > 0 ? 0 : -1);
+    LoadDictToAttachCombo(codes::kDictStatType, false, q, CBStatType);
+    SelectAttachComboItem(CBStatType, QStringLiteral("正常"), false);
+    LoadAssetsToAttachCombo(codes::kAssetMoney, false, q, CBToBook);
+    CBToBook->setCurrentIndex(CBToBook->count() > 0 ? 0 : -1);
+    CBToBookChange();
+
+    connect(CBToBook, &QComboBox::activated, this, &TSeqMoneyInForm::CBToBookChange);
+    connect(SpeedButton1, &QAbstractButton::clicked, this, &TSeqMoneyInForm::SpeedButton1Click);
+}
+
+void TSeqMoneyInForm::SpAddClick() {
+    // check
+    if (!CheckAmountEntry(EAmount)) return;
+    if (!CheckComboText(CBPayType, QStringLiteral("请选择收入类型"))) return;
+    if (!CheckComboText(CBToBook, QStringLiteral("请选择收入资产"))) return;
+    if (!CheckComboText(CBOperator, QStringLiteral("请选择家庭成员"))) return;
+    if (!CheckComboText(CBStatType, QStringLiteral("请选择统计类型"))) return;
+
+    // collect
+    const FrameValues f = CollectFrame();
+    MoneyBooking b;
+    b.seqDate = f.seqDate;
+    b.createDate = f.createDate;
+    b.userId = f.userId;
+    b.desc = f.desc;
+    b.amount = EAmount->text();
+    b.payType = ComboCode(CBPayType);
+    b.toAssets = ComboCode(CBToBook);
+    b.statType = ComboCode(CBStatType);
+
+    // ids and balances: before the confirmation, so a No leaves the id used
+    if (!DrawSeqId(codes::kCounterJournal, b.seqId)) return;
+    double balance = 0;
+    if (!ReadBalance(CBToBook, balance)) return;
+    b.toNewBalance = balance + b.amount.toDouble();
+
+    if (!ConfirmSave()) return;
+    if (!TakeSafetyCopy()) return;
+
+    bool restore = false;
+    const QString err = WriteMoneyIn(*QvModel, b, restore);
+    if (!err.isEmpty()) {
+        ReportWriteFailure(err, restore);
+        return;
+    }
+
+    ShowSuccess(QStringLiteral("收入录入成功!"));
+    EAmount->setText(QStringLiteral("0"));
+    EAmount->setFocus();
+    MDesc->clear();
+    EToBook->setText(db::FormatGeneral(b.toNewBalance));
+    ClearOperator();
+}
+
+void TSeqMoneyInForm::SpCancelClick() {
+    EAmount->setText(QStringLiteral("0"));
+    CBPayType->setCurrentIndex(CBPayType->count() > 0 ? 0 : -1);
+    ClearOperator();
+    SelectAttachComboItem(CBStatType, QStringLiteral("正常"), false);
+    CBToBook->setCurrentIndex(CBToBook->count() > 0 ? 0 : -1);
+    CBToBookChange();
+    EAmount->setFocus();
+    EAmount->selectAll();
+}
+
+void TSeqMoneyInForm::CBToBookChange() { RefreshBalanceDisplay(CBToBook, EToBook); }
+
+void TSeqMoneyInForm::SpeedButton1Click() { MoneyAssetButton(CBToBook, EToBook); }

@@ -1,0 +1,209 @@
+#include "core/InstallSettings.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/Des.h"
+
+namespace {
+
+const char* const kKeyName = "DesKey";
+const char* const kPasswordName = "DbPassword";
+
+QString SystemMessage(int err)
+{
+    char buf[256];
+    return QString::fromLocal8Bit(strerror_r(err, buf, sizeof buf));
+}
+
+bool IsDesKey(const QString& s)
+{
+    if (s.size() != 5)
+        return false;
+    for (QChar c : s)
+        if (c < QLatin1Char('a') || c > QLatin1Char('z'))
+            return false;
+    return true;
+}
+
+bool IsBlockHex(const QString& s)
+{
+    if (s.size() != 16)
+        return false;
+    for (QChar c : s)
+        if (!((c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+              (c >= QLatin1Char('A') && c <= QLatin1Char('F'))))
+            return false;
+    return true;
+}
+
+// count characters drawn uniformly from alphabet (rejection keeps the draw unbiased).
+bool RandomText(const char* alphabet, int count, QString& out, QString& error)
+{
+    const unsigned n = static_cast<unsigned>(std::strlen(alphabet));
+    const unsigned limit = 256 / n * n;
+    out.clear();
+    unsigned char buf[64];
+    while (out.size() < count) {
+        const ssize_t got = getrandom(buf, sizeof buf, 0);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            error = QStringLiteral("无法生成安装设置：") + SystemMessage(errno);
+            return false;
+        }
+        for (ssize_t i = 0; i < got && out.size() < count; ++i)
+            if (buf[i] < limit)
+                out.append(QLatin1Char(alphabet[buf[i] % n]));
+    }
+    std::memset(buf, 0, sizeof buf);
+    return true;
+}
+
+bool Generate(InstallSettings& s, QString& error)
+{
+    QString password;
+    if (!RandomText("abcdefghijklmnopqrstuvwxyz", 5, s.desKey, error) ||
+        !RandomText("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789", 8,
+                    password, error))
+        return false;
+    return EncryptToHex(password, s.desKey, s.dbPasswordHex, error);
+}
+
+bool WriteAll(int fd, const QByteArray& data)
+{
+    const char* p = data.constData();
+    size_t n = static_cast<size_t>(data.size());
+    while (n > 0) {
+        const ssize_t w = ::write(fd, p, n);
+        if (w < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        p += w;
+        n -= static_cast<size_t>(w);
+    }
+    return true;
+}
+
+// Writes the file whole under a temporary name, then links it in without
+// replacing: a crash leaves no half file, and a file already there wins.
+// 0 when written, EEXIST when one was there, else the failing call's errno.
+int WriteNewFile(const QByteArray& path, const QByteArray& data)
+{
+    QByteArray temp = path + ".XXXXXX";
+    const int fd = mkostemp(temp.data(), O_CLOEXEC);  // 0600
+    if (fd < 0)
+        return errno;
+    int err = 0;
+    if (fchmod(fd, 0600) != 0 || !WriteAll(fd, data) || fsync(fd) != 0)
+        err = errno;
+    if (::close(fd) != 0 && err == 0)
+        err = errno;
+    if (err == 0 && renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, path.constData(),
+                              RENAME_NOREPLACE) != 0) {
+        err = errno;
+        if (err == EINVAL || err == ENOSYS)  // no such rename here: a hard link also refuses
+            err = ::link(temp.constData(), path.constData()) == 0 ? 0 : errno;
+    }
+    ::unlink(temp.constData());  // gone after a rename; the spare name after a link
+    return err;
+}
+
+QString FilePath(const QString& folder)
+{
+    return QDir(folder).filePath(InstallSettingsFileName());
+}
+
+InstallSettings& Current()
+{
+    static InstallSettings settings;
+    return settings;
+}
+
+}  // namespace
+
+QString InstallSettingsFileName()
+{
+    return QStringLiteral("Ledgora.key");
+}
+
+bool LoadInstallSettings(const QString& folder, InstallSettings& out, QString& error)
+{
+    const QString path = FilePath(folder);
+    QFile f(path);
+    if (!f.exists()) {
+        error = QStringLiteral("安装设置文件不存在：") + path;
+        return false;
+    }
+    if (!f.open(QIODevice::ReadOnly)) {
+        error = QStringLiteral("无法读取安装设置文件：") + path + QStringLiteral("，") +
+                f.errorString();
+        return false;
+    }
+    InstallSettings s;
+    const QList<QByteArray> lines = f.readAll().split('\n');
+    for (QByteArray line : lines) {
+        line = line.trimmed();
+        const qsizetype eq = line.indexOf('=');
+        if (eq < 0)
+            continue;
+        const QByteArray name = line.left(eq).trimmed();
+        const QString value = QString::fromUtf8(line.mid(eq + 1).trimmed());
+        if (name == kKeyName)
+            s.desKey = value;
+        else if (name == kPasswordName)
+            s.dbPasswordHex = value;
+    }
+    if (!IsDesKey(s.desKey) || !IsBlockHex(s.dbPasswordHex)) {
+        error = QStringLiteral("安装设置文件内容不正确：") + path;
+        return false;
+    }
+    out = s;
+    return true;
+}
+
+bool EnsureInstallSettings(const QString& folder, InstallSettings& out, QString& error)
+{
+    const QString path = FilePath(folder);
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st;
+    if (lstat(native.constData(), &st) != 0) {
+        InstallSettings fresh;
+        if (!Generate(fresh, error))
+            return false;
+        const QByteArray data = QByteArray(kKeyName) + '=' + fresh.desKey.toLatin1() + '\n' +
+                                kPasswordName + '=' + fresh.dbPasswordHex.toLatin1() + '\n';
+        const int err = WriteNewFile(native, data);
+        if (err != 0 && err != EEXIST) {
+            error = QStringLiteral("无法写入安装设置文件：") + path + QStringLiteral("，") +
+                    SystemMessage(err);
+            return false;
+        }
+    }
+    return LoadInstallSettings(folder, out, error);
+}
+
+bool DatabasePassword(const InstallSettings& s, QString& password, QString& error)
+{
+    return DecryptFromHex(s.dbPasswordHex, s.desKey, password, error);
+}
+
+const InstallSettings& CurrentInstallSettings()
+{
+    return Current();
+}
+
+void SetCurrentInstallSettings(const InstallSettings& s)
+{
+    Current() = s;
+}

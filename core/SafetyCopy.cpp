@@ -1,0 +1,208 @@
+// Whole-file copies of the finance database, declared in QuvanFun.h.
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "core/Codes.h"
+#include "core/DateModel.h"
+#include "core/InstallSettings.h"
+#include "core/PubDataBaseFun.h"
+#include "core/PubFun.h"
+#include "core/QuvanFun.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+
+namespace {
+
+const QString kBakDesc = QStringLiteral("退出系统前自动备份");
+
+QString folder() { return QvModel->ProgramFolder(); }
+QString financeDb() { return folder() + QStringLiteral("data/Ledgora.mdb"); }
+QString safetyFolder() { return folder() + QStringLiteral("data/bakdb/system"); }
+QString logoutFolder() { return folder() + QStringLiteral("data/bakdb/logout"); }
+QString initialDb() {
+    return folder() + QStringLiteral("data_init") + QStringLiteral("/Ledgora_init.mdb");
+}
+
+QString missingDbText() {
+    return QStringLiteral("数据文件不存在:") + financeDb() + QStringLiteral(",请确认是否完整安装");
+}
+
+// A copy taken in the middle of a transaction could hold half of it.
+bool noTransaction(QString& err) {
+    if (!QvModel->ConnectQV.inTransaction()) return true;
+    err = QStringLiteral("数据正在写入，无法复制数据文件");
+    return false;
+}
+
+// The file must be a finance database of this installation before it may
+// replace the one in use. what names it in the error ("备份数据", "初始化数据").
+bool checkIncoming(const QString& file, const QString& what, QString& err) {
+    QString password;
+    QString error;
+    if (!DatabasePassword(CurrentInstallSettings(), password, error)) {
+        err = what + QStringLiteral("无法打开：") + error;
+        return false;
+    }
+    db::Connection probe;
+    if (!probe.open(file, password, error)) {
+        err = what + QStringLiteral("无法打开：") + error;
+        return false;
+    }
+    db::Query q(&probe);
+    q.setSql(QStringLiteral("PRAGMA quick_check"));
+    if (!q.open(error)) {
+        err = what + QStringLiteral("已损坏：") + error;
+        return false;
+    }
+    const QString verdict = q.field(0).asString();
+    if (verdict != QLatin1String("ok")) {
+        err = what + QStringLiteral("已损坏：") + verdict;
+        return false;
+    }
+    q.setSql(
+        QStringLiteral("select count(*) from sqlite_master where type='table' and name='assets'"));
+    if (!q.open(error)) {
+        err = what + QStringLiteral("已损坏：") + error;
+        return false;
+    }
+    if (q.field(0).asInteger() != 1) {
+        err = what + QStringLiteral("不是理财数据文件：没有资产表");
+        return false;
+    }
+    return true;
+}
+
+// The copy's bytes must be on disk before the rename makes it the database.
+bool syncFile(const QString& path, QString& err) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    if (fd < 0 || ::fsync(fd) != 0) {
+        err = QString::fromLocal8Bit(std::strerror(errno));
+        if (fd >= 0) ::close(fd);
+        return false;
+    }
+    ::close(fd);
+    return true;
+}
+
+// Puts file in place of the finance database: checked, copied beside it and
+// renamed over it, so that a failure at any step leaves the old file whole and
+// ConnectQV open on it.
+bool replaceFinanceDb(const QString& file, const QString& what, QString& err) {
+    if (!noTransaction(err) || !checkIncoming(file, what, err)) return false;
+
+    const QString target = financeDb();
+    const QString temp = target + QStringLiteral(".tmp");
+    QFile::remove(temp);
+    QString error;
+    if (!CopyFileForce(file, temp, 0, error) || !syncFile(temp, error)) {
+        QFile::remove(temp);
+        err = error;
+        return false;
+    }
+
+    QvModel->ConnectQV.close();
+    // A journal left beside the old file would be played back into the new one.
+    QFile::remove(target + QStringLiteral("-journal"));
+    std::error_code ec;
+    std::filesystem::rename(std::filesystem::path(QFile::encodeName(temp).toStdString()),
+                            std::filesystem::path(QFile::encodeName(target).toStdString()), ec);
+    if (ec) {
+        QFile::remove(temp);
+        err = QString::fromLocal8Bit(ec.message().c_str());
+        QString reopen;
+        if (!ConnectFinanceDb(QvModel->ConnectQV, folder(), reopen))
+            err += QLatin1Char('\n') + reopen;
+        return false;
+    }
+    return ConnectFinanceDb(QvModel->ConnectQV, folder(), err);
+}
+
+}  // namespace
+
+bool SaveSafetyCopy(QString& err) {
+    if (!QFileInfo::exists(financeDb())) {
+        err = missingDbText();
+        return false;
+    }
+    if (!noTransaction(err)) return false;
+    QDir().mkpath(safetyFolder());
+    return CopyFileForce(financeDb(), safetyFolder() + QStringLiteral("/Ledgora.mdb"), 0, err);
+}
+
+bool RestoreFromFile(const QString& file, QString& err) {
+    if (!QFileInfo::exists(file)) {
+        err = QStringLiteral("备份数据不存在");
+        return false;
+    }
+    return replaceFinanceDb(file, QStringLiteral("备份数据"), err);
+}
+
+bool RestoreSafetyCopy(QString& err) {
+    return RestoreFromFile(safetyFolder() + QStringLiteral("/Ledgora.mdb"), err);
+}
+
+bool ResetToInitialDb(QString& err) {
+    if (!QFileInfo::exists(initialDb())) {
+        err = QStringLiteral("初始化数据不存在,请确认是否完整安装");
+        return false;
+    }
+    return replaceFinanceDb(initialDb(), QStringLiteral("初始化数据"), err);
+}
+
+bool AutoBackupAtExit(QString& err) {
+    if (!QFileInfo::exists(financeDb())) {
+        err = missingDbText();
+        return false;
+    }
+    if (!noTransaction(err)) return false;
+    const QString now =
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    db::Query& q = QvModel->AllAdQuery;
+    const int id = GetNextSeqId(q, codes::kCounterBackup);
+    if (id == -1) {
+        err = QStringLiteral("取备份序列值失败");
+        return false;
+    }
+    QDir().mkpath(logoutFolder());
+    const QString copy = logoutFolder() + QStringLiteral("/Ledgora.mdb");
+    if (!CopyFileForce(financeDb(), copy, 0, err)) return false;
+
+    // The old row of type 2 goes only together with the new one coming in.
+    db::Connection& all = QvModel->ConnectAll;
+    QString error;
+    if (!all.beginTransaction(error)) {
+        err = QStringLiteral("删除上次备份信息错误,") + error;
+        return false;
+    }
+    if (!ExecSql(q, QStringLiteral("delete from bak_db where bak_type=:bak_type"), error,
+                 {{QStringLiteral(":bak_type"), codes::kBackupAtExit}})) {
+        all.rollback();
+        err = QStringLiteral("删除上次备份信息错误,") + error;
+        return false;
+    }
+    if (!ExecSql(q,
+                 QStringLiteral("insert into bak_db values(:bak_id, :bak_time, :bak_desc, "
+                                ":bak_file, :bak_type)"),
+                 error,
+                 {{QStringLiteral(":bak_id"), id},
+                  {QStringLiteral(":bak_type"), codes::kBackupAtExit},
+                  {QStringLiteral(":bak_time"), now},
+                  {QStringLiteral(":bak_desc"), kBakDesc},
+                  {QStringLiteral(":bak_file"), copy}}) ||
+        !all.commit(error)) {
+        all.rollback();
+        err = QStringLiteral("记录备份信息错误,") + error;
+        return false;
+    }
+    return true;
+}

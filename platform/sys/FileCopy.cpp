@@ -1,0 +1,148 @@
+#include "platform/sys/FileCopy.h"
+
+#include <QByteArray>
+#include <QFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+QString SystemMessage(int err)
+{
+    char buf[256];
+    return QString::fromLocal8Bit(strerror_r(err, buf, sizeof buf));
+}
+
+// Closes its descriptor and removes its file (when it names one) on the way out.
+struct TempFile {
+    int fd = -1;
+    QByteArray path;
+    ~TempFile()
+    {
+        if (fd >= 0)
+            ::close(fd);
+        if (!path.isEmpty())
+            ::unlink(path.constData());
+    }
+};
+
+bool WriteAll(int fd, const char* p, size_t n)
+{
+    while (n > 0) {
+        const ssize_t w = ::write(fd, p, n);
+        if (w < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        p += w;
+        n -= static_cast<size_t>(w);
+    }
+    return true;
+}
+
+// Kernel copy first (it may share blocks on file systems that can); plain
+// reads and writes where it is not supported. Both offsets advance either way.
+bool CopyData(int in, int out)
+{
+    for (;;) {
+        const ssize_t n = copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
+        if (n == 0)
+            return true;
+        if (n > 0 || errno == EINTR)
+            continue;
+        if (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP ||
+            errno == EPERM)
+            break;
+        return false;
+    }
+    std::vector<char> buf(1 << 20);
+    for (;;) {
+        const ssize_t n = ::read(in, buf.data(), buf.size());
+        if (n == 0)
+            return true;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (!WriteAll(out, buf.data(), static_cast<size_t>(n)))
+            return false;
+    }
+}
+
+// Renames without replacing an existing target, atomically where the file
+// system allows it.
+int RenameNoReplace(const char* from, const char* to)
+{
+    if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno;
+    if (::link(from, to) == 0) {
+        ::unlink(from);
+        return 0;
+    }
+    return errno;
+}
+
+}  // namespace
+
+bool CopyFileSafe(const QString& from, const QString& to, bool failIfExists, QString& error)
+{
+    const QByteArray src = QFile::encodeName(from);
+    const QByteArray dst = QFile::encodeName(to);
+    auto fail = [&error](int err) {
+        error = SystemMessage(err);
+        return false;
+    };
+
+    const int in = ::open(src.constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return fail(errno);
+    TempFile source;
+    source.fd = in;
+    struct stat st;
+    if (fstat(in, &st) != 0)
+        return fail(errno);
+    if (S_ISDIR(st.st_mode))
+        return fail(EISDIR);
+
+    struct stat existing;
+    if (failIfExists && lstat(dst.constData(), &existing) == 0)
+        return fail(EEXIST);
+
+    const qsizetype slash = dst.lastIndexOf('/');
+    const QByteArray folder = slash >= 0 ? dst.left(slash + 1) : QByteArray();
+    const QByteArray base = slash >= 0 ? dst.mid(slash + 1) : dst;
+    TempFile temp;
+    QByteArray pattern = folder + '.' + base + ".XXXXXX";
+    temp.fd = mkostemp(pattern.data(), O_CLOEXEC);
+    if (temp.fd < 0)
+        return fail(errno);
+    temp.path = pattern;
+
+    if (!CopyData(in, temp.fd) || fchmod(temp.fd, st.st_mode & 0777) != 0 ||
+        fsync(temp.fd) != 0)
+        return fail(errno);
+    const int closeRc = ::close(temp.fd);
+    temp.fd = -1;
+    if (closeRc != 0)
+        return fail(errno);
+
+    if (failIfExists) {
+        const int err = RenameNoReplace(temp.path.constData(), dst.constData());
+        if (err != 0)
+            return fail(err);
+    } else if (::rename(temp.path.constData(), dst.constData()) != 0) {
+        return fail(errno);
+    }
+    temp.path.clear();
+    return true;
+}

@@ -1,0 +1,16 @@
+#pragma once
+// Code page 936 (GBK) bytes of texts, through glibc's iconv; Qt has no GBK codec.
+// A character GBK cannot hold becomes '?'; a byte sequence that is not GBK
+// becomes U+FFFD. Safe to call from any thread.
+
+#include <QByteArray>
+#include <QString>
+
+QByteArray ToGbk(const QString& text);
+QString FromGbk(const QByteArray& bytes);
+
+// Order of two texts by their GBK bytes, compared unsigned (common Chinese words
+// come out in pinyin order; ASCII keeps its own order and sorts first).
+// Negative, zero or positive. Texts that differ only in characters GBK cannot
+// hold may compare equal.
+int CompareGbk(const QString& a, const QString& b);

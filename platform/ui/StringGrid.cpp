@@ -1,0 +1,97 @@
+#include "platform/ui/StringGrid.h"
+
+#include <QHeaderView>
+#include <QMouseEvent>
+
+TStringGrid::TStringGrid(QWidget* parent) : QTableWidget(parent) {
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSortingEnabled(false);
+    verticalHeader()->hide();  // column 0 carries the row numbers
+    horizontalHeader()->setSectionsClickable(true);
+    horizontalHeader()->viewport()->installEventFilter(this);
+    SetColCount(1);
+    SetRowCount(2);  // a grid always keeps one data row
+}
+
+int TStringGrid::RowCount() const { return rowCount() + 1; }
+
+void TStringGrid::SetRowCount(int rows) { setRowCount(rows < 1 ? 0 : rows - 1); }
+
+int TStringGrid::ColCount() const { return columnCount(); }
+
+void TStringGrid::SetColCount(int cols) {
+    const int old = columnCount();
+    setColumnCount(cols < 0 ? 0 : cols);
+    // New titles start empty rather than with Qt's column numbers.
+    for (int c = old; c < columnCount(); ++c) setHorizontalHeaderItem(c, new QTableWidgetItem);
+}
+
+QString TStringGrid::Cells(int col, int row) const {
+    if (col < 0 || col >= columnCount() || row < 0 || row >= RowCount()) return {};
+    const QTableWidgetItem* it = row == 0 ? horizontalHeaderItem(col) : item(row - 1, col);
+    return it ? it->text() : QString();
+}
+
+void TStringGrid::SetCells(int col, int row, const QString& text) {
+    if (col < 0 || col >= columnCount() || row < 0 || row >= RowCount()) return;
+    if (row == 0) {
+        if (QTableWidgetItem* h = horizontalHeaderItem(col)) {
+            h->setText(text);
+        } else {
+            setHorizontalHeaderItem(col, new QTableWidgetItem(text));
+        }
+        return;
+    }
+    if (QTableWidgetItem* it = item(row - 1, col)) {
+        it->setText(text);
+    } else if (!text.isEmpty()) {
+        setItem(row - 1, col, new QTableWidgetItem(text));
+    }
+}
+
+void TStringGrid::ClearRow(int row) {
+    if (row < 1 || row >= RowCount()) return;
+    for (int c = 0; c < columnCount(); ++c) delete takeItem(row - 1, c);
+}
+
+void TStringGrid::SetTitles(const QStringList& titles) {
+    for (int c = 0; c < titles.size() && c < columnCount(); ++c) SetCells(c, 0, titles[c]);
+}
+
+int TStringGrid::ColWidth(int col) const {
+    if (col < 0 || col >= columnCount()) return 0;
+    return isColumnHidden(col) ? -1 : columnWidth(col);
+}
+
+void TStringGrid::SetColWidth(int col, int width) {
+    if (col < 0 || col >= columnCount()) return;
+    if (width < 0) {
+        setColumnHidden(col, true);
+        return;
+    }
+    setColumnHidden(col, false);
+    setColumnWidth(col, width);
+}
+
+int TStringGrid::Row() const {
+    if (rowCount() == 0) return 0;
+    const int r = currentRow();
+    return r < 0 ? 1 : r + 1;
+}
+
+void TStringGrid::SetRow(int row) {
+    if (row < 1 || row >= RowCount()) return;
+    const int c = currentColumn() < 0 ? 0 : currentColumn();
+    setCurrentCell(row - 1, c);
+}
+
+int TStringGrid::Col() const { return currentColumn() < 0 ? 0 : currentColumn(); }
+
+bool TStringGrid::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == horizontalHeader()->viewport() && event->type() == QEvent::MouseButtonPress) {
+        auto* me = static_cast<QMouseEvent*>(event);
+        const int col = horizontalHeader()->logicalIndexAt(me->position().toPoint());
+        if (col >= 0) emit titleMouseDown(me->button(), col);
+    }
+    return QTableWidget::eventFilter(watched, event);
+}

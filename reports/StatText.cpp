@@ -1,0 +1,104 @@
+#include "reports/StatText.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QLocale>
+#include <QSaveFile>
+#include <cmath>
+
+#include "core/AttachComboBox.h"
+#include "core/MessageFrm.h"
+#include "core/PubFun.h"
+#include "core/QuvanFun.h"
+#include "core/Rounding.h"
+#include "platform/sys/Gbk.h"
+
+bool ReadStatRange(QLineEdit* monthBeg, QLineEdit* monthEnd, TAttachComboBox* member,
+                   StatRange& range) {
+    NormaliseMonthEdit(monthBeg);
+    NormaliseMonthEdit(monthEnd);
+    const QString end = monthEnd->text();
+    QString days;
+    DaysInMonth(end.mid(0, 4), end.mid(5, 2), days);
+    if (days.isEmpty()) {
+        ShowMsg(2, QStringLiteral("取时间范围出错"));
+        return false;
+    }
+    range.first = monthBeg->text() + QStringLiteral("-01");
+    range.last = end + QLatin1Char('-') + days;
+    range.member = member->currentText().isEmpty() ? QString() : member->CurrentCode();
+    return true;
+}
+
+QString StatMoneyText(double value) {
+    const double r = RoundTo2(value);
+    const QString digits = QLocale(QLocale::Chinese, QLocale::China).toString(std::fabs(r), 'f', 2);
+    return (r < 0 ? QStringLiteral("-￥") : QStringLiteral("￥")) + digits;
+}
+
+QString StatMoneyDelegate::displayText(const QVariant& value, const QLocale&) const {
+    bool ok = false;
+    const double v = value.toString().toDouble(&ok);
+    return ok ? StatMoneyText(v) : value.toString();
+}
+
+void StatMoneyDelegate::initStyleOption(QStyleOptionViewItem* option,
+                                        const QModelIndex& index) const {
+    QStyledItemDelegate::initStyleOption(option, index);
+    option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+}
+
+QString StatSumText(double sum) {
+    const double r = RoundTo2(sum);
+    QString digits = QString::number(std::fabs(r), 'f', 2);
+    while (digits.endsWith(QLatin1Char('0'))) digits.chop(1);
+    if (digits.endsWith(QLatin1Char('.'))) digits.chop(1);
+    return (r < 0 ? QStringLiteral("合计:-￥") : QStringLiteral("合计:￥")) + digits;
+}
+
+bool WriteStatText(const QString& file, const QList<QStringList>& lines, QString& error) {
+    QString text;
+    for (const QStringList& cells : lines) {
+        text += cells.join(QLatin1Char('\t'));
+        text += QStringLiteral("\r\n");
+    }
+    // Unbuffered, so that a short write (a full disk) is seen here: a
+    // buffered flush would drop it and commit a cut-off file.
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        error = out.errorString();
+        return false;
+    }
+    const QByteArray bytes = ToGbk(text);
+    const char* data = bytes.constData();
+    qint64 left = bytes.size();
+    while (left > 0) {
+        const qint64 n = out.write(data, left);
+        if (n <= 0) {
+            error = out.errorString();
+            out.cancelWriting();
+            return false;
+        }
+        data += n;
+        left -= n;
+    }
+    if (!out.commit()) {
+        error = out.errorString();
+        return false;
+    }
+    return true;
+}
+
+void SaveStatTextAsked(QWidget* parent, const QList<QStringList>& lines) {
+    QString file;
+    AskSaveFileName(QStringLiteral("txt"), QStringLiteral("请选择文件"), QString(), file, parent);
+    if (file.isEmpty()) return;
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QString error;
+    if (WriteStatText(file, lines, error))
+        ShowMsg(0, QStringLiteral("保存成功!"));
+    else
+        ShowMsg(2, error);
+    QApplication::restoreOverrideCursor();
+}

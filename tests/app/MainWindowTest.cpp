@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDate>
+#include <QFile>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMenu>
+#include <QTimer>
+
+#include "TestProgram.h"
+#include "app/LockUnit.h"
+#include "app/MainUnit.h"
+#include "app/PasswdConUnit.h"
+#include "core/AttachComboBox.h"
+#include "core/CurrentUser.h"
+#include "core/PubFun.h"
+#include "core/PubDataBaseFun.h"
+#include "core/orvanepack.h"
+#include "core/QuvanFun.h"
+#include "platform/sys/IniFile.h"
+
+namespace {
+
+// Answers the next modal dialog of type T with `act` once it is shown.
+template <class T>
+void whenShown(std::function<void(T*)> act) {
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [act, poll] {
+        if (auto* d = qobject_cast<T*>(QApplication::activeModalWidget())) {
+            act(d);
+            return;
+        }
+        QTimer::singleShot(5, *poll);
+    };
+    QTimer::singleShot(0, *poll);
+}
+
+void loginAs(const QString& userId, const QString& password) {
+    whenShown<TPasswdCon>([=](TPasswdCon* d) {
+        SelectAttachComboItem(d->CBOperator, userId, true);
+        d->EPasswd->setText(password);
+        d->BOKClick();
+    });
+}
+
+struct MainWindowTest : ::testing::Test {
+    TestProgram program;
+    void SetUp() override {
+        program.exec("insert into operator values(100001, '', '小明', '2026-01-01 00:00:00', '')");
+        CurrentUserId.clear();
+        CurrentUserName.clear();
+        CurrentPassword.clear();
+    }
+    QString ini() const { return program.folder() + "Quvan.ini"; }
+    QString catalogue(const QString& sql) {
+        QString error;
+        EXPECT_TRUE(OpenSql(program.model().AllAdQuery, sql, error)) << error.toStdString();
+        return program.model().AllAdQuery.field(0).asString();
+    }
+};
+
+TEST_F(MainWindowTest, AdministratorItemsOnlyForMember100000) {
+    const struct {
+        const char* user;
+        bool admin;
+    } cases[] = {{"100000", true}, {"100001", false}};
+    for (const auto& c : cases) {
+        TMainFrom w;
+        loginAs(c.user, "");
+        ASSERT_TRUE(w.FormCreate()) << c.user;
+        EXPECT_EQ(w.action("N_Operator")->isVisible(), c.admin) << c.user;
+        EXPECT_EQ(w.action("N2")->isVisible(), c.admin) << c.user;
+        EXPECT_TRUE(w.action("N10")->isVisible()) << "every member may reset";
+        EXPECT_EQ(w.statusPanel(2), QString("当前操作员：") + (c.admin ? "管理员" : "小明"))
+            << c.user;
+        EXPECT_EQ(w.windowTitle(), "栎岩家庭理财");
+        EXPECT_EQ(w.action("N5")->shortcut(), QKeySequence("Alt+X"));
+        w.close();
+    }
+}
+
+TEST_F(MainWindowTest, CancelledLoginGivesNoWindow) {
+    TMainFrom w;
+    whenShown<TPasswdCon>([](TPasswdCon* d) { d->BCancelClick(); });
+    EXPECT_FALSE(w.FormCreate());
+    EXPECT_EQ(catalogue("select count(*) from bak_db where bak_type = 2"), "0");
+}
+
+TEST_F(MainWindowTest, TimerLocksAfterIdleMinutesAndWritesStatusLine) {
+    IniWrite(ini(), "Sys_Login", "LockM", "1");
+    TMainFrom w;
+    loginAs("100001", "");
+    ASSERT_TRUE(w.FormCreate());
+    ASSERT_EQ(LockMinutes, 1);
+    bool locked = false;
+    for (int i = 0; i < 59; ++i) w.Timer1Timer();
+    EXPECT_EQ(IdleSeconds, 59);
+    static const char* days[7] = {"星期日", "星期一", "星期二", "星期三", "星期四", "星期五", "星期六"};
+    EXPECT_EQ(w.statusPanel(2), QString("今天: ") + days[QDate::currentDate().dayOfWeek() % 7] +
+                                    "   |当前登陆者：小明");
+    whenShown<TLockForm>([&](TLockForm* f) {
+        locked = true;
+        EXPECT_EQ(f->HintLabel->text(), "1分钟没有用户使用，程序自动加锁，请输入密码解锁");
+        EXPECT_FALSE(w.isEnabled());
+        f->PwdEdit->setText("  ");
+        f->UnLockSpeedButtonClick();
+    });
+    w.Timer1Timer();
+    EXPECT_TRUE(locked);
+    EXPECT_TRUE(w.isEnabled());
+    EXPECT_EQ(IdleSeconds, 0);
+    EXPECT_TRUE(w.timer()->isActive());
+}
+
+TEST_F(MainWindowTest, EachExitPathBacksUpOnce) {
+    for (const bool byMenu : {true, false}) {
+        const int before = catalogue("select SeqId from Seq where SeqType = 1").toInt();
+        {
+            TMainFrom w;
+            loginAs("100000", "");
+            ASSERT_TRUE(w.FormCreate());
+            w.show();
+            if (byMenu)
+                w.action("N5")->trigger();
+            else
+                w.close();
+            QApplication::processEvents();
+        }
+        EXPECT_EQ(catalogue("select SeqId from Seq where SeqType = 1").toInt(), before + 1)
+            << (byMenu ? "menu" : "title bar");
+        EXPECT_EQ(catalogue("select count(*) from bak_db where bak_type = 2"), "1");
+        EXPECT_TRUE(QFile::exists(program.folder() + "data/bakdb/logout/Ledgora.mdb"));
+    }
+}
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST_F(MainWindowTest, ResetAsksAndYesRestoresThePristineFile) {
+    TMainFrom w;
+    loginAs("100000", "");
+    ASSERT_TRUE(w.FormCreate());
+    const QString main = program.folder() + "data/Ledgora.mdb";
+    const QByteArray changed = readAll(main);
+    program.prompts().answerNo();
+    w.N10Click();
+    EXPECT_EQ(program.prompts().last().text,
+              "您确定要删除对系统的所有操作，把数据恢复到安装后的初始状态吗？");
+    EXPECT_EQ(readAll(main), changed);
+    EXPECT_EQ(program.scalar("select count(*) from operator where user_id = 100001"), "1");
+
+    program.prompts().answerYes();
+    w.N10Click();
+    EXPECT_EQ(program.prompts().last().text, "系统初始化成功");
+    EXPECT_EQ(readAll(main), readAll(program.folder() + "data_init/Ledgora_init.mdb"));
+    EXPECT_EQ(program.scalar("select count(*) from operator where user_id = 100001"), "0");
+}
+
+TEST_F(MainWindowTest, BackgroundPictureAndMusicSettings) {
+    const QString bad = program.folder() + "bad.jpg";
+    QFile f(bad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("\xff\xd8\xff\xe0 this is not really a jpeg");
+    f.close();
+    const struct {
+        QString photo;
+        QString music;
+        int messages;
+    } cases[] = {
+        {program.folder() + "missing.jpg", program.folder() + "missing.mp3", 0},
+        {bad, "", 1},
+    };
+    for (const auto& c : cases) {
+        IniWrite(ini(), "Sys_Login", "Photo", c.photo);
+        IniWrite(ini(), "Sys_Login", "Music", c.music);
+        program.prompts().clear();
+        TMainFrom w;
+        loginAs("100000", "");
+        ASSERT_TRUE(w.FormCreate());
+        ASSERT_EQ(int(program.prompts().shown().size()), c.messages) << c.photo.toStdString();
+        if (c.messages) {
+            EXPECT_EQ(program.prompts().last().text, "图像加载失败，请重新选择！");
+            EXPECT_EQ(program.prompts().last().level, 0);
+            EXPECT_EQ(w.statusPanel(2), "") << "creation stops after a damaged picture";
+        }
+    }
+}
+
+}  // namespace

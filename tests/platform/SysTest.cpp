@@ -1,0 +1,395 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/sys/FileCopy.h"
+#include "platform/sys/Gbk.h"
+#include "platform/sys/IniFile.h"
+#include "platform/sys/InstanceLock.h"
+
+namespace {
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void WriteFile(const QString& path, const QByteArray& data)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(data), data.size());
+}
+
+QStringList Entries(const QString& dir)
+{
+    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                               QDir::Name);
+}
+
+int Sign(int v) { return (v > 0) - (v < 0); }
+
+int ByteOrder(const QByteArray& a, const QByteArray& b)
+{
+    const int c = std::memcmp(a.constData(), b.constData(),
+                              static_cast<size_t>(std::min(a.size(), b.size())));
+    return c != 0 ? Sign(c) : Sign(static_cast<int>(a.size() - b.size()));
+}
+
+// Sets an environment variable for the scope of a test.
+class EnvGuard {
+public:
+    EnvGuard(const char* name, const QByteArray* value) : name_(name)
+    {
+        had_ = qEnvironmentVariableIsSet(name);
+        old_ = qgetenv(name);
+        if (value)
+            qputenv(name, *value);
+        else
+            qunsetenv(name);
+    }
+    ~EnvGuard()
+    {
+        if (had_)
+            qputenv(name_, old_);
+        else
+            qunsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    bool had_;
+    QByteArray old_;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------- GBK
+
+TEST(Gbk, BytesOfTexts)
+{
+    struct Case {
+        QString text;
+        QByteArray gbk;
+    } cases[] = {
+        {"", ""},
+        {"abc,\\;", "abc,\\;"},
+        {QStringLiteral("栎岩"), "\xE8\xDD\xD1\xD2"},
+        {QStringLiteral("理财a"), "\xC0\xED\xB2\xC6" "a"},
+        {QStringLiteral("€"), "\x80"},
+        {QStringLiteral("a😀b"), "a?b"},   // not in GBK: one '?' for the whole pair
+        {QStringLiteral("한"), "?"},
+        {QString::fromUtf8("\0栎", 4), QByteArray("\0\xE8\xDD", 3)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(ToGbk(c.text), c.gbk);
+    }
+    EXPECT_EQ(FromGbk("\xE8\xDD\xD1\xD2"), QStringLiteral("栎岩"));
+    EXPECT_EQ(FromGbk(QByteArray("a\0b", 3)), QString::fromUtf8("a\0b", 3));
+}
+
+TEST(Gbk, BadBytesBecomeReplacementCharacters)
+{
+    const QString r(QChar(0xFFFD));
+    EXPECT_EQ(FromGbk("\xFF" "a"), r + "a");
+    EXPECT_EQ(FromGbk("a\xE8"), "a" + r);  // lead byte cut off at the end
+    EXPECT_EQ(FromGbk("\xE8\xDD\xFF\xD1\xD2"), QStringLiteral("栎") + r + QStringLiteral("岩"));
+}
+
+TEST(Gbk, LongTextsConvertWhole)
+{
+    QString text;
+    for (int i = 0; i < 5000; ++i)
+        text += (i % 7 == 0) ? QStringLiteral("😀x") : QStringLiteral("栎岩家庭理财");
+    const QByteArray gbk = ToGbk(text);
+    QString expected = text;
+    expected.replace(QStringLiteral("😀"), QStringLiteral("?"));
+    EXPECT_EQ(FromGbk(gbk), expected);
+}
+
+TEST(Gbk, CompareFollowsGbkBytes)
+{
+    // Pinyin order of common words in GBK: bei < shang < tian.
+    EXPECT_LT(CompareGbk(QStringLiteral("北京"), QStringLiteral("上海")), 0);
+    EXPECT_LT(CompareGbk(QStringLiteral("上海"), QStringLiteral("天津")), 0);
+    EXPECT_GT(CompareGbk(QStringLiteral("天津"), QStringLiteral("北京")), 0);
+
+    // Every pair agrees with comparing the GBK bytes, whatever path decides it.
+    const QString words[] = {
+        "",
+        "a",
+        "B",
+        "ab",
+        "a,b",
+        "10",
+        "2",
+        QStringLiteral("工资"),
+        QStringLiteral("工资收入"),
+        QStringLiteral("工商银行"),
+        QStringLiteral("a工资"),
+        QStringLiteral("a资"),
+        QStringLiteral("€"),
+        QStringLiteral("ÿ"),
+        QStringLiteral("啊"),
+        QStringLiteral("阿"),
+        QStringLiteral("x😀"),
+        QStringLiteral("x😁"),
+        QStringLiteral("x?"),
+        QStringLiteral("x?a"),
+    };
+    for (const QString& a : words)
+        for (const QString& b : words) {
+            SCOPED_TRACE((a + " | " + b).toStdString());
+            EXPECT_EQ(Sign(CompareGbk(a, b)), ByteOrder(ToGbk(a), ToGbk(b)));
+        }
+}
+
+// ---------------------------------------------------------------- INI
+
+class Ini : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString file() const { return dir.filePath("Quvan.ini"); }
+};
+
+TEST_F(Ini, MissingFileSectionOrKeyGiveTheDefault)
+{
+    EXPECT_EQ(IniRead(file(), "Sys_Login", "LockM", "d"), "d");
+    EXPECT_EQ(IniRead(file(), "Sys_Login", "LockM"), "");
+    WriteFile(file(), "[Sys_Login]\nLockM=3\n[Other]\nMusic=x\n");
+    EXPECT_EQ(IniRead(file(), "DB_key", "ID", "d"), "d");
+    EXPECT_EQ(IniRead(file(), "Sys_Login", "Music", "d"), "d");  // only in another section
+    EXPECT_EQ(IniRead(file(), "Other", "LockM", "d"), "d");
+    EXPECT_EQ(IniRead(file(), "Sys_Login", "LockM", "d"), "3");
+    WriteFile(file(), "[Sys_Login]\nLockM=\n");
+    EXPECT_EQ(IniRead(file(), "Sys_Login", "LockM", "d"), "");  // present but empty
+}
+
+TEST_F(Ini, NamesIgnoreCaseAndBlanksAroundTheEqualsSign)
+{
+    WriteFile(file(), "; settings\r\n [ Sys_Login ] \r\n  Max_Count = 5 \r\nLastLog=100000\r\n");
+    EXPECT_EQ(IniRead(file(), "sys_login", "MAX_COUNT"), "5");
+    EXPECT_EQ(IniRead(file(), "SYS_LOGIN", "lastlog"), "100000");
+    ASSERT_TRUE(IniWrite(file(), "SYS_login", "max_count", "7"));
+    EXPECT_EQ(IniRead(file(), "Sys_Login", "Max_Count"), "7");
+    // The key keeps the file's spelling and line ends; nothing is added.
+    EXPECT_EQ(ReadAll(file()),
+              "; settings\r\n [ Sys_Login ] \r\nMax_Count=7\r\nLastLog=100000\r\n");
+}
+
+TEST_F(Ini, ValuesSurviveVerbatim)
+{
+    const QString values[] = {
+        "a,b,c",
+        "C:\\pic\\home.jpg",
+        "\\\\server\\share\\n",
+        "/home/u/My Music/song, live.mp3",
+        "x=y;z",
+        "\"quoted\"",
+        "%PATH% $HOME @Variant(0)",
+        QStringLiteral("栎岩家庭理财.jpg"),
+        "3FA40E8A984D4815",
+    };
+    for (const QString& v : values) {
+        SCOPED_TRACE(v.toStdString());
+        ASSERT_TRUE(IniWrite(file(), "Sys_Login", "Photo", v));
+        EXPECT_EQ(IniRead(file(), "Sys_Login", "Photo"), v);
+    }
+    EXPECT_EQ(ReadAll(file()), "[Sys_Login]\nPhoto=3FA40E8A984D4815\n");
+}
+
+TEST_F(Ini, WritingKeepsEverythingElse)
+{
+    const QByteArray before =
+        "\xEF\xBB\xBF; comment, kept\n"
+        "[Sys_Login]\n"
+        "Max_Count=5\n"
+        "LockM=2\n"
+        "\n"
+        "[DB_key]\n"
+        "ID=ABCDEF0123456789\n"
+        "odd line without equals\n";
+    WriteFile(file(), before);
+
+    ASSERT_TRUE(IniWrite(file(), "Sys_Login", "LockM", "9"));        // replaced in place
+    ASSERT_TRUE(IniWrite(file(), "Sys_Login", "Photo", "/p/a,b.jpg"));  // end of its section
+    ASSERT_TRUE(IniWrite(file(), "New", "K", "v"));                  // new section at the end
+    EXPECT_EQ(ReadAll(file()),
+              "\xEF\xBB\xBF; comment, kept\n"
+              "[Sys_Login]\n"
+              "Max_Count=5\n"
+              "LockM=9\n"
+              "Photo=/p/a,b.jpg\n"
+              "\n"
+              "[DB_key]\n"
+              "ID=ABCDEF0123456789\n"
+              "odd line without equals\n"
+              "\n"
+              "[New]\n"
+              "K=v\n");
+    EXPECT_EQ(IniRead(file(), "DB_key", "ID"), "ABCDEF0123456789");
+}
+
+TEST_F(Ini, RewriteKeepsTheFilesPermissions)
+{
+    WriteFile(file(), "[S]\nk=1\n");
+    ASSERT_EQ(chmod(QFile::encodeName(file()).constData(), 0640), 0);
+    ASSERT_TRUE(IniWrite(file(), "S", "k", "2"));
+    struct stat st;
+    ASSERT_EQ(stat(QFile::encodeName(file()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+TEST_F(Ini, RefusedWritesLeaveTheFileAlone)
+{
+    ASSERT_TRUE(IniWrite(file(), "Sys_Login", "LockM", "2"));
+    const QByteArray before = ReadAll(file());
+    struct Case {
+        QString section, key, value;
+    } cases[] = {
+        {"Sys_Login", "LockM", "2\n[DB_key]"},
+        {"Sys_Login", "LockM", "2\r"},
+        {"Sys_Login", "a=b", "1"},
+        {"Sys_Login", "", "1"},
+        {"Sys_Login", "[x", "1"},
+        {"Sys_Login", ";x", "1"},
+        {"a]b", "k", "1"},
+        {"", "k", "1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.section + "/" + c.key + "/" + c.value).toStdString());
+        EXPECT_FALSE(IniWrite(file(), c.section, c.key, c.value));
+    }
+    EXPECT_EQ(ReadAll(file()), before);
+    EXPECT_FALSE(IniWrite(dir.filePath("no/such/folder/Quvan.ini"), "S", "k", "v"));
+    EXPECT_EQ(Entries(dir.path()), QStringList{"Quvan.ini"});  // no temporary left over
+}
+
+// ---------------------------------------------------------------- instance lock
+
+TEST(InstanceLock, SecondHolderIsRefusedUntilTheFirstEnds)
+{
+    QTemporaryDir runtime;
+    const QByteArray path = QFile::encodeName(runtime.path());
+    EnvGuard env("XDG_RUNTIME_DIR", &path);
+    const QString name = QStringLiteral("栎岩家庭理财");
+
+    auto first = std::make_unique<InstanceLock>();
+    ASSERT_TRUE(first->acquire(name));
+    InstanceLock second;
+    EXPECT_FALSE(second.acquire(name));
+    InstanceLock other;
+    EXPECT_TRUE(other.acquire(QStringLiteral("其他")));
+    first.reset();
+    EXPECT_TRUE(second.acquire(name));
+
+    // Any text makes plain file names inside the runtime folder.
+    InstanceLock tricky;
+    EXPECT_TRUE(tricky.acquire("../../x/..\\y"));
+    for (const QString& entry : Entries(runtime.path()))
+        EXPECT_TRUE(QFileInfo(runtime.filePath(entry)).isFile()) << entry.toStdString();
+    EXPECT_EQ(Entries(runtime.path()).size(), 3);
+}
+
+TEST(InstanceLock, FallbackFolderIsPrivateAndForeignFoldersAreRefused)
+{
+    {
+        EnvGuard env("XDG_RUNTIME_DIR", nullptr);
+        const QString name = "test-" + QString::number(getpid());
+        InstanceLock lock;
+        ASSERT_TRUE(lock.acquire(name));
+        const QString dir = "/tmp/ledgora-" + QString::number(getuid());
+        struct stat st;
+        ASSERT_EQ(lstat(QFile::encodeName(dir).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0700u);
+        EXPECT_TRUE(QFile::exists(dir + "/ledgora-" + name + ".lock"));
+        QFile::remove(dir + "/ledgora-" + name + ".lock");
+    }
+    QTemporaryDir open;
+    ASSERT_EQ(chmod(QFile::encodeName(open.path()).constData(), 0777), 0);
+    const QByteArray path = QFile::encodeName(open.path());
+    EnvGuard env("XDG_RUNTIME_DIR", &path);
+    InstanceLock lock;
+    EXPECT_FALSE(lock.acquire("x"));
+}
+
+// ---------------------------------------------------------------- file copy
+
+class Copy : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString path(const QString& name) const { return dir.filePath(name); }
+};
+
+TEST_F(Copy, CopiesBytesAndPermissions)
+{
+    QByteArray data;
+    for (int i = 0; i < 3 * 1024 * 1024 + 17; ++i)
+        data.append(static_cast<char>(i * 31 % 251));
+    WriteFile(path("src.mdb"), data);
+    ASSERT_EQ(chmod(QFile::encodeName(path("src.mdb")).constData(), 0640), 0);
+
+    QString error = "untouched";
+    ASSERT_TRUE(CopyFileSafe(path("src.mdb"), path("dst.mdb"), true, error));
+    EXPECT_EQ(error, "untouched");
+    EXPECT_EQ(ReadAll(path("dst.mdb")), data);
+    struct stat st;
+    ASSERT_EQ(stat(QFile::encodeName(path("dst.mdb")).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+
+    WriteFile(path("empty"), QByteArray());
+    ASSERT_TRUE(CopyFileSafe(path("empty"), path("empty2"), false, error));
+    EXPECT_EQ(ReadAll(path("empty2")), QByteArray());
+    EXPECT_EQ(Entries(dir.path()), (QStringList{"dst.mdb", "empty", "empty2", "src.mdb"}));
+}
+
+TEST_F(Copy, FailIfExistsRefusesAndOverwriteReplaces)
+{
+    WriteFile(path("a"), "new");
+    WriteFile(path("b"), "old");
+    QString error;
+    EXPECT_FALSE(CopyFileSafe(path("a"), path("b"), true, error));
+    EXPECT_EQ(error, QString::fromLocal8Bit(std::strerror(EEXIST)));
+    EXPECT_EQ(ReadAll(path("b")), "old");
+
+    ASSERT_TRUE(CopyFileSafe(path("a"), path("b"), false, error));
+    EXPECT_EQ(ReadAll(path("b")), "new");
+    EXPECT_EQ(Entries(dir.path()), (QStringList{"a", "b"}));
+}
+
+TEST_F(Copy, FailuresLeaveNoHalfFile)
+{
+    WriteFile(path("target"), "kept");
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder"));
+    struct Case {
+        QString from, to;
+        int err;
+    } cases[] = {
+        {path("missing"), path("target"), ENOENT},
+        {path("missing"), path("new"), ENOENT},
+        {path("folder"), path("new"), EISDIR},
+        {path("target"), path("no/such/dir/x"), ENOENT},
+        // Readable name, unreadable bytes: fails after the temporary file was made.
+        {"/proc/self/mem", path("target"), EIO},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.from + " -> " + c.to).toStdString());
+        QString error;
+        EXPECT_FALSE(CopyFileSafe(c.from, c.to, false, error));
+        EXPECT_EQ(error, QString::fromLocal8Bit(std::strerror(c.err)));
+        EXPECT_EQ(ReadAll(path("target")), "kept");
+        EXPECT_EQ(Entries(dir.path()), (QStringList{"folder", "target"}));
+    }
+}

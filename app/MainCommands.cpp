@@ -9,6 +9,13 @@
 #include "app/AboutFrm.h"
 #include "app/LockUnit.h"
 #include "app/PasswdConUnit.h"
+#include "bookkeeping/AssetsMoneyAddFrm.h"
+#include "bookkeeping/AssetsMoneyMgrFrm.h"
+#include "bookkeeping/SeqMoneyChgFrm.h"
+#include "bookkeeping/SeqMoneyInFrm.h"
+#include "bookkeeping/SeqMoneyOutFrm.h"
+#include "reports/StatSeqDetailFrm.h"
+#include "reports/StatSeqFrm.h"
 
 namespace {
 
@@ -18,6 +25,14 @@ using Open = std::function<void(TMainFrom*)>;
 template <class T>
 Open mdi() {
     return [](TMainFrom* m) { ShowMdiChild<T>(m->mdiArea()); };
+}
+
+template <class T>
+Open modal() {
+    return [](TMainFrom* m) {
+        T form(m);
+        form.exec();
+    };
 }
 
 template <class T>
@@ -84,15 +99,15 @@ const std::vector<MainCommand>& MainCommands() {
         cmd("N20", "实物类资产--交易类型配置"),
         cmd("N23", "投资类资产--交易类型配置"),
         sub("N3", "资产管理"),
-        cmd("N22", "创建货币类资产"),
+        cmd("N22", "创建货币类资产", modal<TAssetsMoneyAddForm>()),
         sep("N19"),
-        cmd("N12", "货币类资产管理"),
+        cmd("N12", "货币类资产管理", mdi<TAssetsMoneyMgrForm>()),
         cmd("N24", "实物类资产管理"),
         cmd("N25", "投资类资产管理"),
         sub("N16", "财务记帐"),
-        cmd("NMoneyIn", "货币类--日常收入"),
-        cmd("NMoneyOut", "货币类--日常支出"),
-        cmd("NMoneyChg", "货币类--日常转帐"),
+        cmd("NMoneyIn", "货币类--日常收入", mdi<TSeqMoneyInForm>()),
+        cmd("NMoneyOut", "货币类--日常支出", mdi<TSeqMoneyOutForm>()),
+        cmd("NMoneyChg", "货币类--日常转帐", mdi<TSeqMoneyChgForm>()),
         sep("N27"),
         cmd("NFixedIn", "实物类--买入"),
         cmd("NFixedAddPay", "实物类--附加支付"),
@@ -107,8 +122,8 @@ const std::vector<MainCommand>& MainCommands() {
         cmd("NSeqUndo", "记帐取消"),
         sub("N15", "查询统计"),
         cmd("NQueryAssets", "查询资产"),
-        cmd("NStatSeq", "记帐统计"),
-        cmd("N_MonthStat", "记帐分类统计"),
+        cmd("NStatSeq", "记帐统计", mdi<TStatSeqForm>()),
+        cmd("N_MonthStat", "记帐分类统计", mdi<TStatSeqDetailForm>()),
         cmd("NQuerySeq", "查询记帐流水"),
         sub("N28", "窗口"),
         builtin("S1", "层叠窗体(&S)"),

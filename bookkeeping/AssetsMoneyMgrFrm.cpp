@@ -70,10 +70,12 @@ TAssetsMoneyMgrForm::TAssetsMoneyMgrForm(QWidget* parent)
                   QStringLiteral("帐户/联系方式 "), QStringLiteral("资产标识 "),
                   QStringLiteral("资产科目标识 "), QStringLiteral("资产创建者标识"),
                   QStringLiteral("资产状态标识 ")});
-    const int widths[] = {44, 110, 170, 110, 90, 150, 70, 190};
+    const int widths[] = {44, 110, 160, 110, 90, 150, 70, 180};
     for (int c = 0; c < 8; ++c) g->SetColWidth(c, widths[c]);
     for (int c = kColId; c < kColCount; ++c) g->SetColWidth(c, -1);
-    g->horizontalHeader()->setStretchLastSection(true);
+    // The last shown column takes the rest; the hidden key columns follow it.
+    g->horizontalHeader()->setStretchLastSection(false);
+    g->horizontalHeader()->setSectionResizeMode(kColLink, QHeaderView::Stretch);
     g->setSelectionBehavior(QAbstractItemView::SelectRows);
     g->setSelectionMode(QAbstractItemView::SingleSelection);
     g->setToolTip(QStringLiteral("请右键点击标题排序"));
@@ -129,7 +131,13 @@ void TAssetsMoneyMgrForm::SpSelectClick() {
     if (ui->CBLimit->isChecked()) sql += QStringLiteral(" and a.balance <> 0");
     if (ui->CBLimitState->isChecked()) sql += QStringLiteral(" and a.status = 0");
     sql += QStringLiteral(" order by i.accbk_item, a.balance desc");
-    FillGridFromSql(QvModel->AdQuery, ui->AcctbkSg, kFieldCount, sql, params);
+    TStringGrid* g = ui->AcctbkSg;
+    FillGridFromSql(QvModel->AdQuery, g, kFieldCount, sql, params);
+    for (int r = 1; r < g->RowCount(); ++r) {
+        if (QTableWidgetItem* it = g->item(r - 1, kColBalance))
+            it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    g->SetRow(g->Row());  // show the row that the buttons act on
     AcctbkSgClick();
 }
 

@@ -22,15 +22,15 @@ class TQvModel;
 // text written back into the edit); codes and ids are decimal text.
 struct JournalRow {
     int seqId = 0;
-    QString seqDate;            // booking date "yyyy-mm-dd"
+    QString seqDate;  // booking date "yyyy-mm-dd"
     QString amount = "0";
     QString payType = "0";
-    QString fromAssets = "0";   // 0: no asset
+    QString fromAssets = "0";  // 0: no asset
     QString toAssets = "0";
-    int seqType = 0;            // journal kind 11-22
-    QString userId;             // the member chosen in CBOperator
-    QString createDate;         // day of saving "yyyy-mm-dd"
-    QString desc;               // as typed; empty is stored as NULL
+    int seqType = 0;     // journal kind 11-22
+    QString userId;      // the member chosen in CBOperator
+    QString createDate;  // day of saving "yyyy-mm-dd"
+    QString desc;        // as typed; empty is stored as NULL
     QString statType = "0";
     QString currCount = "0";
     QString currPrice = "0";
@@ -93,15 +93,15 @@ private:
 // plus the id and the new balances computed at the ids-and-balances step.
 struct MoneyBooking {
     int seqId = 0;
-    QString seqDate;        // "yyyy-mm-dd"
-    QString createDate;     // "yyyy-mm-dd"
-    QString amount;         // the rounded amount text, e.g. "12.35"
-    QString payType;        // code of CBPayType
-    QString fromAssets = "0";  // code of CBFromBook (expense, transfer)
-    QString toAssets = "0";    // code of CBToBook (income, transfer)
-    QString userId;         // code of CBOperator
-    QString statType = "0"; // code of CBStatType (income, expense); 0 for a transfer
-    QString desc;           // MDesc as typed
+    QString seqDate;            // "yyyy-mm-dd"
+    QString createDate;         // "yyyy-mm-dd"
+    QString amount;             // the rounded amount text, e.g. "12.35"
+    QString payType;            // code of CBPayType
+    QString fromAssets = "0";   // code of CBFromBook (expense, transfer)
+    QString toAssets = "0";     // code of CBToBook (income, transfer)
+    QString userId;             // code of CBOperator
+    QString statType = "0";     // code of CBStatType (income, expense); 0 for a transfer
+    QString desc;               // MDesc as typed
     double fromNewBalance = 0;  // read balance - amount (expense, transfer)
     double toNewBalance = 0;    // read balance + amount (income, transfer)
 };

@@ -26,7 +26,7 @@ public:
     TAttachComboBox* CBFromBook = nullptr;
     QLineEdit* EFromBook = nullptr;  // balance of CBFromBook
     TAttachComboBox* CBToBook = nullptr;
-    QLineEdit* EToBook = nullptr;    // balance of CBToBook
+    QLineEdit* EToBook = nullptr;             // balance of CBToBook
     QAbstractButton* SpeedButton1 = nullptr;  // creates an asset for CBToBook
     QAbstractButton* SpeedButton3 = nullptr;  // creates an asset for CBFromBook
 

@@ -191,3 +191,28 @@ TEST_F(MainWindowTest, BackgroundPictureAndMusicSettings) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, CommandsOpenOneWindowPerClass) {
+    TMainFrom w;
+    loginAs("100000", "");
+    ASSERT_TRUE(w.FormCreate());
+    w.show();
+    w.action("NMoneyIn")->trigger();
+    w.action("NMoneyOut")->trigger();
+    w.action("NMoneyIn")->trigger();
+    ASSERT_EQ(w.mdiArea()->subWindowList().size(), 2);
+    EXPECT_EQ(w.mdiArea()->activeSubWindow()->widget()->metaObject()->className(),
+              std::string("TSeqMoneyInForm"));
+    // Commands of windows outside this build are present but cannot be used.
+    EXPECT_FALSE(w.action("NFixedIn")->isEnabled());
+    EXPECT_TRUE(w.action("NFixedIn")->isVisible());
+    // Before a reset replaces the file every window is closed.
+    program.prompts().answerYes();
+    w.N10Click();
+    QApplication::processEvents();
+    EXPECT_TRUE(w.mdiArea()->subWindowList().isEmpty());
+}
+
+}  // namespace

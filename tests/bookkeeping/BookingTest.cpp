@@ -16,7 +16,6 @@
 #include <functional>
 #include <memory>
 
-#include "tests/support/TestProgram.h"
 #include "bookkeeping/AssetsMoneyAddFrm.h"
 #include "bookkeeping/BookingWrites.h"
 #include "bookkeeping/SeqMoneyChgFrm.h"
@@ -24,6 +23,7 @@
 #include "bookkeeping/SeqMoneyOutFrm.h"
 #include "core/AttachComboBox.h"
 #include "platform/ui/CurrencyEdit.h"
+#include "tests/support/TestProgram.h"
 
 namespace {
 
@@ -72,9 +72,7 @@ protected:
     QString balance(int id) {
         return p.scalar(QString("select balance from assets where assets_id=%1").arg(id));
     }
-    bool safetyCopyTaken() {
-        return QFile::exists(p.folder() + "data/bakdb/system/Ledgora.mdb");
-    }
+    bool safetyCopyTaken() { return QFile::exists(p.folder() + "data/bakdb/system/Ledgora.mdb"); }
     // The 15 values of one journal row, NULL spelled out.
     QStringList journalRow(int seqId) {
         db::Query q(&p.model().ConnectQV);
@@ -237,8 +235,8 @@ TEST_F(BookingTest, IncomeChecks) {
          "12.35"},
         {"no member", [](W& w) { w.CBOperator->setCurrentIndex(-1); }, "请选择家庭成员",
          "CBOperator", "12.35"},
-        {"no statistics type", [](W& w) { w.CBStatType->setCurrentIndex(-1); },
-         "请选择统计类型", "CBStatType", "12.35"},
+        {"no statistics type", [](W& w) { w.CBStatType->setCurrentIndex(-1); }, "请选择统计类型",
+         "CBStatType", "12.35"},
         // The first failing check wins.
         {"no asset and no member",
          [](W& w) {
@@ -269,8 +267,8 @@ TEST_F(BookingTest, ExpenseChecks) {
          "CBFromBook", "0.12"},
         {"no member", [](W& w) { w.CBOperator->setCurrentIndex(-1); }, "请选择家庭成员",
          "CBOperator", "0.12"},
-        {"no statistics type", [](W& w) { w.CBStatType->setCurrentIndex(-1); },
-         "请选择统计类型", "CBStatType", "0.12"},
+        {"no statistics type", [](W& w) { w.CBStatType->setCurrentIndex(-1); }, "请选择统计类型",
+         "CBStatType", "0.12"},
     };
     runChecks<W>(
         this, p, cases,
@@ -293,8 +291,8 @@ TEST_F(BookingTest, TransferChecks) {
          "CBPayType", "0.38"},
         {"no source", [](W& w) { w.CBFromBook->setCurrentIndex(-1); }, "请选择转出资产",
          "CBFromBook", "0.38"},
-        {"no target", [](W& w) { w.CBToBook->setCurrentIndex(-1); }, "请选择转入资产",
-         "CBToBook", "0.38"},
+        {"no target", [](W& w) { w.CBToBook->setCurrentIndex(-1); }, "请选择转入资产", "CBToBook",
+         "0.38"},
         {"same asset", [](W& w) { choose(w.CBToBook, kCash); }, same, "CBToBook", "0.38"},
         {"same asset before the member",
          [](W& w) {
@@ -329,8 +327,8 @@ TEST_F(BookingTest, IncomeWritesTheRowAndTheBalance) {
     w->SpAdd->click();
 
     EXPECT_EQ(messages(), QStringList({"?:确认要保存本次操作吗？", "0:收入录入成功!"}));
-    EXPECT_EQ(journalRow(1), QStringList({"1", "2024-03-05", "12.35", "2", "0", "1", "11",
-                                          "100000", today(), "0", "0", "  ", "1", "0", "0"}));
+    EXPECT_EQ(journalRow(1), QStringList({"1", "2024-03-05", "12.35", "2", "0", "1", "11", "100000",
+                                          today(), "0", "0", "  ", "1", "0", "0"}));
     EXPECT_EQ(balance(1), "112.35");
     EXPECT_EQ(balance(2), "0.1");
     EXPECT_EQ(seqCounter(), "2");
@@ -368,8 +366,8 @@ TEST_F(BookingTest, ExpenseMayLeaveANegativeBalance) {
     w->SpAdd->click();
 
     EXPECT_EQ(messages(), QStringList({"?:确认要保存本次操作吗？", "0:支出录入成功!"}));
-    EXPECT_EQ(journalRow(1), QStringList({"1", "2024-12-31", "5", "1", "2", "0", "12", "1",
-                                          today(), "0", "0", "NULL", "0", "0", "0"}));
+    EXPECT_EQ(journalRow(1), QStringList({"1", "2024-12-31", "5", "1", "2", "0", "12", "1", today(),
+                                          "0", "0", "NULL", "0", "0", "0"}));
     EXPECT_EQ(balance(2), "-4.9");
     EXPECT_EQ(balance(1), "100");
     EXPECT_EQ(seqCounter(), "2");
@@ -460,12 +458,13 @@ TEST_F(BookingFailureTest, IncomeBalanceFailureRestoresButTheIdStaysUsed) {
     failOn("update on assets");
     p.prompts().answerYes();
     w->SpAdd->click();
-    EXPECT_EQ(messages(), QStringList({"?:确认要保存本次操作吗？", "2:更新收入资产错误,写入被拒绝"}));
+    EXPECT_EQ(messages(),
+              QStringList({"?:确认要保存本次操作吗？", "2:更新收入资产错误,写入被拒绝"}));
     EXPECT_EQ(journalCount(), "0");
     EXPECT_EQ(balance(1), "100");
     // Drawn before the copy: still used after the restore.
     EXPECT_EQ(seqCounter(), "2");
-    EXPECT_FALSE(triggerAlive());  // the copy was put back
+    EXPECT_FALSE(triggerAlive());            // the copy was put back
     EXPECT_EQ(w->EAmount->text(), "12.35");  // inputs as they were, amount rounded
     EXPECT_EQ(w->CBOperator->currentText(), kAdmin);
 }
@@ -522,7 +521,8 @@ TEST_F(BookingFailureTest, FirstWriteFailureRestoresNothing) {
         failOn("insert on payment_seq");
         p.prompts().answerYes();
         w->SpAdd->click();
-        EXPECT_EQ(messages(), QStringList({"?:确认要保存本次操作吗？", "2:生成流水错误,写入被拒绝"}));
+        EXPECT_EQ(messages(),
+                  QStringList({"?:确认要保存本次操作吗？", "2:生成流水错误,写入被拒绝"}));
         EXPECT_EQ(journalCount(), "0");
         EXPECT_EQ(balance(1), "100");
         EXPECT_EQ(seqCounter(), "2");
@@ -537,7 +537,8 @@ TEST_F(BookingFailureTest, FirstWriteFailureRestoresNothing) {
         choose(w->CBOperator, kAdmin);
         p.prompts().answerYes();
         w->SpAdd->click();
-        EXPECT_EQ(messages(), QStringList({"?:确认要保存本次操作吗？", "2:生成流水错误,写入被拒绝"}));
+        EXPECT_EQ(messages(),
+                  QStringList({"?:确认要保存本次操作吗？", "2:生成流水错误,写入被拒绝"}));
         EXPECT_EQ(journalCount(), "0");
         EXPECT_EQ(balance(1), "100");
         EXPECT_EQ(balance(2), "0.1");
@@ -553,9 +554,8 @@ TEST_F(BookingFailureTest, AFailedRestoreIsShownAndTheWritesAreStillUndone) {
     failOn("update on assets");
     p.prompts().answerYes();
     // The copy disappears while the step's error is on screen.
-    p.prompts().onNextMessage([this](const ui::Prompt&) {
-        QFile::remove(p.folder() + "data/bakdb/system/Ledgora.mdb");
-    });
+    p.prompts().onNextMessage(
+        [this](const ui::Prompt&) { QFile::remove(p.folder() + "data/bakdb/system/Ledgora.mdb"); });
     w->SpAdd->click();
     EXPECT_EQ(messages(), QStringList({"?:确认要保存本次操作吗？", "2:更新收入资产错误,写入被拒绝",
                                        "2:备份数据不存在"}));

@@ -10,20 +10,20 @@ TEST(RoundTo2, HalvesGoToTheEvenCentInExtendedPrecision) {
         double in;
         const char* out;
     } cases[] = {
-        {0.125, "0.12"},      // an exact half: even neighbour (std::round gives 0.13)
+        {0.125, "0.12"},  // an exact half: even neighbour (std::round gives 0.13)
         {0.375, "0.38"},
         {-0.125, "-0.12"},
         {-0.375, "-0.38"},
         {12.345678, "12.35"},
         {0.004, "0"},
-        {0.005, "0.01"},      // just above a half in long double (double arithmetic gives 0)
-        {0.015, "0.01"},      // just below a half
+        {0.005, "0.01"},  // just above a half in long double (double arithmetic gives 0)
+        {0.015, "0.01"},  // just below a half
         {2.675, "2.67"},
-        {1.115, "1.11"},      // double arithmetic would see 111.5 and give 1.12
+        {1.115, "1.11"},  // double arithmetic would see 111.5 and give 1.12
         {2.5, "2.5"},
         {3.0, "3"},
         {0.0, "0"},
-        {-0.001, "0"},        // -0 reads as "0"
+        {-0.001, "0"},  // -0 reads as "0"
         {99999999999.995, "99999999999.99"},
     };
     for (const auto& c : cases) {

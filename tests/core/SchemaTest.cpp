@@ -63,8 +63,9 @@ TEST(PristineDatabases, OpenWithTheirPasswordOnly) {
         EXPECT_FALSE(c.open(path, "", error));
     }
     // Nothing but the two files is left behind.
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files, QDir::Name),
-              QStringList({kAllFile, kMainFile}));
+    QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    left.sort();
+    EXPECT_EQ(left.join(' ').toStdString(), (kMainFile + ' ' + kAllFile).toStdString());
 }
 
 TEST(PristineDatabases, ExistingFilesAreNeverOverwritten) {
@@ -144,9 +145,9 @@ TEST(Schema, ColumnOrdersAndTypes) {
         SCOPED_TRACE(tc.table);
         db::Query& q = tc.catalogue ? p.model().AllAdQuery : p.model().AdQuery;
         QStringList got;
-        for (const QString& r : rows(q, QString("select name, type from pragma_table_info('%1')")
-                                            .arg(tc.table)))
-            got << r.section('|', 0, 0) + ":" + r.section('|', 1, 1);
+        // Rows of table_info: cid, name, type, ...
+        for (const QString& r : rows(q, QString("PRAGMA table_info(%1)").arg(tc.table)))
+            got << r.section('|', 1, 1) + ":" + r.section('|', 2, 2);
         EXPECT_EQ(got.join(' ').toStdString(), tc.columns);
     }
     // Exactly these tables: the program never creates one.

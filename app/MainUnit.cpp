@@ -166,7 +166,7 @@ void TMainFrom::createToolBar() {
         b->setIcon(QIcon(QStringLiteral(":/forms/toolbar/") + t.picture));
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         b->setAutoRaise(true);
-        b->setFixedSize(67, 45);
+        b->setMinimumSize(67, 45);  // grows when the font needs more room
         if (t.command.isEmpty()) {
             // Drop-down buttons: the face has no command of its own.
             QMenu* menu = t.name == QLatin1String("ToolButton1") ? PMFixed : PMInv;

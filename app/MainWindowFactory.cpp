@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QIcon>
+#include <QScreen>
 
 #include "app/MainUnit.h"
 
@@ -9,9 +11,12 @@ int RunMainWindow(QApplication& app) {
     Q_INIT_RESOURCE(app);
     QFile style(QStringLiteral(":/forms/style.qss"));
     if (style.open(QIODevice::ReadOnly)) app.setStyleSheet(QString::fromUtf8(style.readAll()));
+    app.setWindowIcon(QIcon(QStringLiteral(":/forms/toolbar/app.png")));
     TMainFrom w;
     // A cancelled or failed login ends the program before any window shows.
     if (!w.FormCreate()) return 0;
+    // Without a window manager a maximise request is not honoured: start at full size.
+    if (QScreen* screen = w.screen()) w.setGeometry(screen->availableGeometry());
     w.showMaximized();
     return app.exec();
 }

@@ -1,9 +1,9 @@
 #include "bookkeeping/AssetsMoneyAddFrm.h"
 
 #include <QDateTime>
-#include <algorithm>
 #include <QRegularExpression>
 #include <QShowEvent>
+#include <algorithm>
 
 #include "core/AttachComboBox.h"
 #include "core/Codes.h"

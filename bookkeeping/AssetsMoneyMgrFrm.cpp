@@ -38,6 +38,7 @@ TAssetsMoneyMgrForm::TAssetsMoneyMgrForm(QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::AssetsMoneyMgrForm>()) {
     ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
+    setAttribute(Qt::WA_StyledBackground);  // a plain QWidget paints no style-sheet background
     setWindowTitle(QStringLiteral("货币类资产管理"));
 
     ui->GroupBox1->setTitle(QStringLiteral("查询"));
@@ -80,9 +81,15 @@ TAssetsMoneyMgrForm::TAssetsMoneyMgrForm(QWidget* parent)
     g->setSelectionMode(QAbstractItemView::SingleSelection);
     g->setToolTip(QStringLiteral("请右键点击标题排序"));
 
-    connect(ui->RbAll, &QRadioButton::toggled, this, [this](bool on) { if (on) RbClick(); });
-    connect(ui->RbAcctbk_Item, &QRadioButton::toggled, this, [this](bool on) { if (on) RbClick(); });
-    connect(ui->RbCustomer, &QRadioButton::toggled, this, [this](bool on) { if (on) RbClick(); });
+    connect(ui->RbAll, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) RbClick();
+    });
+    connect(ui->RbAcctbk_Item, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) RbClick();
+    });
+    connect(ui->RbCustomer, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) RbClick();
+    });
     connect(ui->SpSelect, &QPushButton::clicked, this, &TAssetsMoneyMgrForm::SpSelectClick);
     connect(ui->SpAdd, &QPushButton::clicked, this, &TAssetsMoneyMgrForm::SpAddClick);
     connect(ui->SpModify, &QPushButton::clicked, this, &TAssetsMoneyMgrForm::SpModifyClick);
@@ -175,9 +182,10 @@ void TAssetsMoneyMgrForm::SpDelClick() {
     // The stored balance decides, not the cell, which may be older than a booking.
     const db::Params byId = {{QStringLiteral(":id"), id.toLongLong()}};
     QString error;
-    if (!OpenSql(QvModel->AdQuery,
-                 QStringLiteral("select count(*) from assets where assets_id = :id and balance = 0"),
-                 error, byId)) {
+    if (!OpenSql(
+            QvModel->AdQuery,
+            QStringLiteral("select count(*) from assets where assets_id = :id and balance = 0"),
+            error, byId)) {
         ui::Warning(this, QStringLiteral("警告"), QStringLiteral("注销失败！"));
         return;
     }
@@ -191,9 +199,10 @@ void TAssetsMoneyMgrForm::SpDelClick() {
                       QStringLiteral("确认要注销资产[") + g->Cells(kColItemName, row).trimmed() +
                           QStringLiteral("]吗？")))
         return;
-    if (!ExecSql(QvModel->AdQuery,
-                 QStringLiteral("update assets set status = 1 where assets_id = :id and balance = 0"),
-                 error, byId) ||
+    if (!ExecSql(
+            QvModel->AdQuery,
+            QStringLiteral("update assets set status = 1 where assets_id = :id and balance = 0"),
+            error, byId) ||
         QvModel->AdQuery.rowsAffected() != 1) {
         ui::Warning(this, QStringLiteral("警告"), QStringLiteral("注销失败！"));
         return;

@@ -5,12 +5,12 @@
 namespace codes {
 
 // ---- Dictionary numbers (dict_def.dict_id) of the main database.
-constexpr int kDictAssetKind = 1;        // acctbk_item_def.assets_type
-constexpr int kDictStatType = 2;         // payment_seq.stat_type
-constexpr int kDictAssetStatus = 4;      // assets.status
-constexpr int kDictDiffType = 6;         // assets.diff_type
-constexpr int kDictReturnState = 7;      // assets.return_state
-constexpr int kDictSeqType = 10;         // payment_seq.seq_type
+constexpr int kDictAssetKind = 1;    // acctbk_item_def.assets_type
+constexpr int kDictStatType = 2;     // payment_seq.stat_type
+constexpr int kDictAssetStatus = 4;  // assets.status
+constexpr int kDictDiffType = 6;     // assets.diff_type
+constexpr int kDictReturnState = 7;  // assets.return_state
+constexpr int kDictSeqType = 10;     // payment_seq.seq_type
 // A journal row's pay_type is a class of the dictionary numbered by its seq_type.
 constexpr int kDictIncomeType = 11;
 constexpr int kDictExpenseType = 12;
@@ -97,8 +97,8 @@ constexpr int kItemSingleInvest = 33;  // investments with a fixed quantity of o
 constexpr int kSystemItemLimit = 100;
 
 // ---- Members.
-constexpr int kMemberInternal = 1;     // never offered for login
-constexpr int kMemberAdmin = 100000;   // sees the administration menus, never deleted
+constexpr int kMemberInternal = 1;    // never offered for login
+constexpr int kMemberAdmin = 100000;  // sees the administration menus, never deleted
 
 // ---- Banks: ids below kSystemBankLimit are system banks.
 constexpr int kSystemBankLimit = 1000;
@@ -110,7 +110,7 @@ constexpr int kCounterAsset = 3;    // assets.assets_id
 constexpr int kCounterBank = 4;     // bank.bank_id
 constexpr int kCounterMember = 5;   // operator.user_id
 // Counter type of the backup catalogue.
-constexpr int kCounterBackup = 1;   // bak_db.bak_id
+constexpr int kCounterBackup = 1;  // bak_db.bak_id
 
 // ---- Backup types (bak_db.bak_type).
 constexpr int kBackupManual = 1;

@@ -32,12 +32,12 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void dropEvent(QDropEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;  // middle-button paste
+    void mouseReleaseEvent(QMouseEvent* event) override;       // middle-button paste
     void contextMenuEvent(QContextMenuEvent* event) override;  // the menu's paste
 
 private:
-    QString before_;  // the text before the change being validated
-    int typing_ = 0;  // > 0 while a user action runs
+    QString before_;        // the text before the change being validated
+    int typing_ = 0;        // > 0 while a user action runs
     QPointer<QMenu> menu_;  // the open context menu
     friend class CurrencyValidator;
 };

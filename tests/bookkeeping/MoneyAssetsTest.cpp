@@ -1,15 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDateTime>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QCheckBox>
 #include <QTimer>
 #include <functional>
 
-#include "tests/support/TestProgram.h"
 #include "bookkeeping/AssetsMoneyAddFrm.h"
 #include "bookkeeping/AssetsMoneyMgrFrm.h"
 #include "core/AttachComboBox.h"
@@ -17,6 +16,7 @@
 #include "core/QuvanFun.h"
 #include "platform/ui/CurrencyEdit.h"
 #include "platform/ui/StringGrid.h"
+#include "tests/support/TestProgram.h"
 
 namespace {
 
@@ -77,7 +77,7 @@ TEST_F(MoneyAssetsTest, CreateWritesOneMoneyAssetWithTheOpeningBalance) {
     EXPECT_EQ(d.windowTitle(), "创建货币类资产");
     auto* combo = child<TAttachComboBox>(&d, "CBAccbkItem");
     EXPECT_EQ(combo->currentIndex(), -1);
-    EXPECT_TRUE(combo->Data().contains("11"));  // listed, but refused on save
+    EXPECT_TRUE(combo->Data().contains("11"));   // listed, but refused on save
     EXPECT_FALSE(combo->Data().contains("21"));  // money items only
     EXPECT_EQ(child<QLineEdit>(&d, "EBalance")->text(), "0");
 
@@ -156,8 +156,9 @@ TEST_F(MoneyAssetsTest, RefusedCreatesShowTheirWarningFocusTheInputAndWriteNothi
 
 TEST_F(MoneyAssetsTest, AFailedInsertKeepsTheDialogOpenAndReportsNoNewAsset) {
     // An asset already holds the next id, so the insert is refused.
-    p.exec("insert into assets (assets_id, assets_name, acctbk_item, user_id, status) "
-           "values (1, '旧', 10, 100000, 0)");
+    p.exec(
+        "insert into assets (assets_id, assets_name, acctbk_item, user_id, status) "
+        "values (1, '旧', 10, 100000, 0)");
     TAssetsMoneyAddForm d;
     activate(&d);
     fill(&d, "10", "新", "x", "5");
@@ -190,8 +191,10 @@ TEST_F(MoneyAssetsTest, AMissingCounterStopsBeforeWriting) {
 
 TEST_F(MoneyAssetsTest, ModifyChangesNameAndAccountOnlyAndNeverCutsALongName) {
     const QString longName = QString(40, u'名');
-    p.exec("insert into assets (assets_id, assets_name, acctbk_item, user_id, status, balance,"
-           " assets_nbr) values (7, '" + longName + "', 11, 100000, 0, -2000, 'L1')");
+    p.exec(
+        "insert into assets (assets_id, assets_name, acctbk_item, user_id, status, balance,"
+        " assets_nbr) values (7, '" +
+        longName + "', 11, 100000, 0, -2000, 'L1')");
     TAssetsMoneyAddForm d;
     d.FMode = 1;
     d.FAssetsId = "7";
@@ -251,15 +254,16 @@ protected:
     void SetUp() override {
         MoneyAssetsTest::SetUp();
         // id, name, item, status, balance
-        for (const char* row : {"(1, '钱包', 10, 0, 0)", "(2, '工资卡', 12, 0, 500)",
-                                "(3, '旧卡', 14, 1, 0)", "(4, '房贷', 11, 0, -1000)",
-                                "(5, '车贷', 11, 3, 0)", "(6, '房子', 21, 0, 0)",
-                                "(8, '零钱', 12, 0, 20.25)"})
+        for (const char* row :
+             {"(1, '钱包', 10, 0, 0)", "(2, '工资卡', 12, 0, 500)", "(3, '旧卡', 14, 1, 0)",
+              "(4, '房贷', 11, 0, -1000)", "(5, '车贷', 11, 3, 0)", "(6, '房子', 21, 0, 0)",
+              "(8, '零钱', 12, 0, 20.25)"})
             p.exec(QString("insert into assets (assets_id, assets_name, acctbk_item, status, "
                            "balance) values ") +
                    row);
-        p.exec("update assets set user_id = 100000, create_date = '2024-01-02 03:04:05', "
-               "assets_nbr = 'n' || assets_id where assets_id > 0");
+        p.exec(
+            "update assets set user_id = 100000, create_date = '2024-01-02 03:04:05', "
+            "assets_nbr = 'n' || assets_id where assets_id > 0");
         p.exec("update Seq set SeqId = 9 where SeqType = 3");
         w = new TAssetsMoneyMgrForm;
         g = child<TStringGrid>(w, "AcctbkSg");
@@ -493,8 +497,9 @@ TEST_F(MoneyRegisterTest, AddSelectsTheNewRow) {
 
 TEST_F(MoneyRegisterTest, AnAbandonedOrFailedAddRequeriesAndSelectsNothingNew) {
     // Failed: the next id is taken, so the insert is refused.
-    p.exec("insert into assets (assets_id, assets_name, acctbk_item, user_id, status, balance)"
-           " values (9, '占位', 12, 100000, 0, 7)");
+    p.exec(
+        "insert into assets (assets_id, assets_name, acctbk_item, user_id, status, balance)"
+        " values (9, '占位', 12, 100000, 0, 7)");
     onModalDialog([](TAssetsMoneyAddForm* d) {
         fill(d, "12", "备用卡", "6222", "1000");
         d->SpSaveClick();
@@ -548,7 +553,7 @@ TEST_F(MoneyRegisterTest, RightClickOnATitleSortsAndTheRowRuleFollows) {
     w->SpSelectClick();
     choose("1");  // row 1: 钱包, cancellable
     ASSERT_EQ(buttons(), "110");
-    emit g->titleMouseDown(Qt::LeftButton, 3);  // left: nothing
+    emit g->titleMouseDown(Qt::LeftButton, 3);   // left: nothing
     emit g->titleMouseDown(Qt::RightButton, 0);  // the row numbers: nothing
     EXPECT_EQ(g->Cells(8, 1), "1");
     emit g->titleMouseDown(Qt::RightButton, 3);

@@ -6,10 +6,10 @@
 #include <QTemporaryDir>
 #include <vector>
 
-#include "support/TestProgram.h"
 #include "core/Codes.h"
 #include "core/PubDataBaseFun.h"
 #include "core/Schema.h"
+#include "support/TestProgram.h"
 
 namespace {
 
@@ -169,8 +169,9 @@ TEST(Schema, PositionalInsertsStoreNumbersAsNumbers) {
     p.exec("insert into dict_def values (11, '收入类型', 8, '测试', '8', 0)");
     EXPECT_EQ(one(q, "select typeof(show_index) from dict_def where dict_id=11 and class=8"),
               "integer");
-    EXPECT_EQ(one(q, "select max(show_index) from dict_def where dict_id=11 and show_index < "
-                     "999999"),
+    EXPECT_EQ(one(q,
+                  "select max(show_index) from dict_def where dict_id=11 and show_index < "
+                  "999999"),
               "8");
 
     // Numbers bound as text, as the booking windows pass them.
@@ -184,8 +185,9 @@ TEST(Schema, PositionalInsertsStoreNumbersAsNumbers) {
                          {":count", "0"},
                          {":price", "0"}}))
         << error.toStdString();
-    EXPECT_EQ(one(q, "select typeof(amount), amount, typeof(curr_count), s.desc is null "
-                     "from payment_seq s where seq_id=1"),
+    EXPECT_EQ(one(q,
+                  "select typeof(amount), amount, typeof(curr_count), s.desc is null "
+                  "from payment_seq s where seq_id=1"),
               "real|12.5|real|1");
 }
 
@@ -201,14 +203,16 @@ TEST(Schema, UnitViewFollowsTheDictionaries) {
 
     // The asset query's joins: a money asset on its unit is listed, the
     // placeholder asset 0 never is.
-    p.exec("insert into assets values (5, '钱包', 10, 100000, 0, '2024-01-01 08:00:00', 1, 1, 0, "
-           "20, '', 0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0)");
-    EXPECT_EQ(rows(q, " select a.assets_id, q.class_note, d1.class_note, d2.class_note, "
-                      "d3.class_note from assets a, acctbk_item_def i, dict_def d1, QryDictUnit q,"
-                      "dict_def d2, dict_def d3  where i.accbk_item=a.acctbk_item "
-                      " and q.dict_id=(i.assets_type+100)  and q.class=a.unit "
-                      " and i.assets_type=d1.class and d1.dict_id = 1 and a.status=d2.class "
-                      "and d2.dict_id = 4 and a.diff_type=d3.class and d3.dict_id = 6"),
+    p.exec(
+        "insert into assets values (5, '钱包', 10, 100000, 0, '2024-01-01 08:00:00', 1, 1, 0, "
+        "20, '', 0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0)");
+    EXPECT_EQ(rows(q,
+                   " select a.assets_id, q.class_note, d1.class_note, d2.class_note, "
+                   "d3.class_note from assets a, acctbk_item_def i, dict_def d1, QryDictUnit q,"
+                   "dict_def d2, dict_def d3  where i.accbk_item=a.acctbk_item "
+                   " and q.dict_id=(i.assets_type+100)  and q.class=a.unit "
+                   " and i.assets_type=d1.class and d1.dict_id = 1 and a.status=d2.class "
+                   "and d2.dict_id = 4 and a.diff_type=d3.class and d3.dict_id = 6"),
               QStringList({"5|元|货币类资产|正常|无"}));
 }
 
@@ -234,7 +238,8 @@ TEST(Seeds, CountersBeginAboveEverySeedId) {
               "1,2,3,4,5");
     for (const CounterCase& c : cases) {
         SCOPED_TRACE(c.table);
-        const int next = one(q, QString("select SeqId from Seq where SeqType=%1").arg(c.type)).toInt();
+        const int next =
+            one(q, QString("select SeqId from Seq where SeqType=%1").arg(c.type)).toInt();
         const int top =
             one(q, QString("select coalesce(max(%1), -1) from %2").arg(c.id, c.table)).toInt();
         EXPECT_GT(next, top);
@@ -247,8 +252,9 @@ TEST(Seeds, CountersBeginAboveEverySeedId) {
     EXPECT_NE(one(q, "select count(*) from bank"), "0");
 
     db::Query& a = p.model().AllAdQuery;
-    EXPECT_EQ(rows(a, "select SeqType, SeqId > (select coalesce(max(bak_id), 0) from bak_db) "
-                      "from Seq"),
+    EXPECT_EQ(rows(a,
+                   "select SeqType, SeqId > (select coalesce(max(bak_id), 0) from bak_db) "
+                   "from Seq"),
               QStringList({"1|1"}));
 }
 
@@ -258,12 +264,14 @@ TEST(Seeds, RowsTheProgramReliesOn) {
     EXPECT_EQ(one(q, "select count(*) from assets where assets_id=0"), "1");
     EXPECT_EQ(rows(q, "select user_id, passwd from operator order by user_id"),
               QStringList({"1|", "100000|"}));
-    EXPECT_EQ(rows(q, "select accbk_item, assets_type from acctbk_item_def "
-                      "where accbk_item in (11, 33) order by 1"),
+    EXPECT_EQ(rows(q,
+                   "select accbk_item, assets_type from acctbk_item_def "
+                   "where accbk_item in (11, 33) order by 1"),
               QStringList({"11|1", "33|3"}));
     // Every asset kind has at least one item besides the loans.
-    EXPECT_EQ(one(q, "select group_concat(assets_type) from (select distinct assets_type from "
-                     "acctbk_item_def where accbk_item <> 11 order by 1)"),
+    EXPECT_EQ(one(q,
+                  "select group_concat(assets_type) from (select distinct assets_type from "
+                  "acctbk_item_def where accbk_item <> 11 order by 1)"),
               "1,2,3");
 }
 
@@ -273,10 +281,12 @@ TEST(Seeds, EveryFixedCodeHasItsEntry) {
         const char* classes;  // the fixed codes, comma-separated
     };
     const std::vector<DictCase> cases = {
-        {1, "1,2,3"},        {2, "0"},    {4, "0,1,2,3"}, {6, "0,1,2"},  {7, "0,1"},
-        {10, "11,12,13,14,15,16,17,18,19,20,21,22"},      {14, "1"},     {15, "1"},
-        {17, "1"},           {18, "1"},   {19, "1"},      {20, "1"},     {101, "1"},
-        {132, "1,2,3,4,5"},  {133, "1,2,3"},              {1001, "1,2"},
+        {1, "1,2,3"},  {2, "0"},           {4, "0,1,2,3"},
+        {6, "0,1,2"},  {7, "0,1"},         {10, "11,12,13,14,15,16,17,18,19,20,21,22"},
+        {14, "1"},     {15, "1"},          {17, "1"},
+        {18, "1"},     {19, "1"},          {20, "1"},
+        {101, "1"},    {132, "1,2,3,4,5"}, {133, "1,2,3"},
+        {1001, "1,2"},
     };
     TestProgram p;
     db::Query& q = p.model().AdQuery;
@@ -297,21 +307,25 @@ TEST(Seeds, EveryFixedCodeHasItsEntry) {
     EXPECT_EQ(one(q, "select class_note from dict_def where dict_id=132 and class=5"), "系统初始");
 
     // The editors match a row's dictionary by these names.
-    EXPECT_EQ(rows(q, "select dict_id, dict_note from dict_def where dict_id in "
-                      "(11,12,13,16,21,22,102,103) group by dict_id, dict_note order by dict_id"),
+    EXPECT_EQ(rows(q,
+                   "select dict_id, dict_note from dict_def where dict_id in "
+                   "(11,12,13,16,21,22,102,103) group by dict_id, dict_note order by dict_id"),
               QStringList({"11|收入类型", "12|支出类型", "13|转帐类型", "16|实物资产附加支付类型",
                            "21|实物资产收益类型", "22|投资资产收益类型", "102|实物资产单位类型",
                            "103|投资资产单位类型"}));
     // Every user-extensible dictionary offers something to choose.
-    EXPECT_EQ(one(q, "select count(distinct dict_id) from dict_def where dict_id in "
-                     "(11,12,13,16,21,22,102,103) and class < 999999"),
+    EXPECT_EQ(one(q,
+                  "select count(distinct dict_id) from dict_def where dict_id in "
+                  "(11,12,13,16,21,22,102,103) and class < 999999"),
               "8");
     // One name per dictionary, and a system entry is also last in display order.
-    EXPECT_EQ(one(q, "select count(*) from (select dict_id from dict_def group by dict_id "
-                     "having count(distinct dict_note) > 1)"),
+    EXPECT_EQ(one(q,
+                  "select count(*) from (select dict_id from dict_def group by dict_id "
+                  "having count(distinct dict_note) > 1)"),
               "0");
-    EXPECT_EQ(one(q, "select count(*) from dict_def where (class = 999999) <> (show_index = "
-                     "999999)"),
+    EXPECT_EQ(one(q,
+                  "select count(*) from dict_def where (class = 999999) <> (show_index = "
+                  "999999)"),
               "0");
 
     EXPECT_EQ(rows(p.model().AllAdQuery,
@@ -333,11 +347,12 @@ TEST(Seeds, JournalRowsOfEveryKindReachTheJournalJoins) {
                    .arg(kind)
                    .arg(cls));
     }
-    EXPECT_EQ(one(q, " select count(*) from payment_seq s, dict_def d_seq, dict_def d_pay, "
-                     "assets a1, assets a2, operator o  where s.seq_type = d_seq.class and "
-                     "d_seq.dict_id=10 and s.pay_type = d_pay.class and d_pay.dict_id=s.seq_type "
-                     " and a1.assets_id = s.from_assets and a2.assets_id = s.to_assets  and "
-                     "s.user_id = o.user_id "),
+    EXPECT_EQ(one(q,
+                  " select count(*) from payment_seq s, dict_def d_seq, dict_def d_pay, "
+                  "assets a1, assets a2, operator o  where s.seq_type = d_seq.class and "
+                  "d_seq.dict_id=10 and s.pay_type = d_pay.class and d_pay.dict_id=s.seq_type "
+                  " and a1.assets_id = s.from_assets and a2.assets_id = s.to_assets  and "
+                  "s.user_id = o.user_id "),
               "12");
 }
 

@@ -4,12 +4,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
-#include <QMenu>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 #include <cmath>
 #include <limits>
 
@@ -49,12 +51,12 @@ TEST(CurrencyEdit, TypingKeepsToElevenCharactersOfDigitsAndOnePoint) {
     const TypingCase cases[] = {
         {"", "123456789012", "12345678901"},  // the 12th character is refused
         {"", "99999999999", "99999999999"},   // the largest value
-        {"", "-5", "5"},                       // no minus sign
-        {"", "1.2.5", "1.25"},                 // one decimal point
+        {"", "-5", "5"},                      // no minus sign
+        {"", "1.2.5", "1.25"},                // one decimal point
         {"", "12a b3", "123"},
-        {"", "1234567.891", "1234567.891"},    // 11 characters with the point
+        {"", "1234567.891", "1234567.891"},  // 11 characters with the point
         {"0", "5", "05"},
-        {"12345678901", "2", "12345678901"},   // full
+        {"12345678901", "2", "12345678901"},  // full
     };
     for (const TypingCase& c : cases) {
         TCurrencyEdit e;
@@ -67,11 +69,8 @@ TEST(CurrencyEdit, TypingKeepsToElevenCharactersOfDigitsAndOnePoint) {
 
 TEST(CurrencyEdit, PastingIsHeldToTheSameLimits) {
     const TypingCase cases[] = {
-        {"", "123456789012", ""},
-        {"", "-12", ""},
-        {"", "1,5", ""},
-        {"", "12345678901", "12345678901"},
-        {"1", ".25", "1.25"},
+        {"", "123456789012", ""},           {"", "-12", ""},      {"", "1,5", ""},
+        {"", "12345678901", "12345678901"}, {"1", ".25", "1.25"},
     };
     for (const TypingCase& c : cases) {
         // By the keyboard.
@@ -87,14 +86,15 @@ TEST(CurrencyEdit, PastingIsHeldToTheSameLimits) {
         TCurrencyEdit m;
         m.setText(c.before);
         m.setCursorPosition(int(m.text().size()));
-        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(2, 2), m.mapToGlobal(QPoint(2, 2)));
+        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(2, 2),
+                                    m.mapToGlobal(QPoint(2, 2)));
         QApplication::sendEvent(&m, &menuEvent);
         QMenu* menu = m.findChild<QMenu*>();
         ASSERT_NE(menu, nullptr);
         QAction* action = nullptr;  // the entry bound to the paste shortcut
         for (QAction* a : menu->actions())
-            if (a->text().endsWith(QKeySequence(QKeySequence::Paste).toString(
-                    QKeySequence::NativeText)))
+            if (a->text().endsWith(
+                    QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText)))
                 action = a;
         ASSERT_NE(action, nullptr);
         menu->close();  // the menu hides before its action runs
@@ -158,12 +158,12 @@ protected:
         QString error;
         ASSERT_TRUE(dir.isValid());
         ASSERT_TRUE(conn.create(dir.filePath("g.db"), "k", error)) << error.toStdString();
-        ASSERT_TRUE(conn.execScript(
-            "create table t (id integer, name text, amount real, note text);"
-            "insert into t values (1, '张三', 10.5, 'a');"
-            "insert into t values (2, '李四', 2, null);"
-            "insert into t values (3, 'Bob', 300, 'c');",
-            error))
+        ASSERT_TRUE(
+            conn.execScript("create table t (id integer, name text, amount real, note text);"
+                            "insert into t values (1, '张三', 10.5, 'a');"
+                            "insert into t values (2, '李四', 2, null);"
+                            "insert into t values (3, 'Bob', 300, 'c');",
+                            error))
             << error.toStdString();
         query.setConnection(&conn);
         query.setSql("select id, name, amount, note from t order by id");
@@ -244,6 +244,31 @@ TEST_F(GridTest, FailedExportReportsWhyAndLeavesNoFile) {
     EXPECT_FALSE(grid.ExportToXlsx(file, error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(QFile::exists(file));
+}
+
+TEST_F(GridTest, FooterLineSitsUnderTheGridInItsLayout) {
+    QWidget window;
+    auto* outer = new QVBoxLayout(&window);
+    auto* inner = new QVBoxLayout;
+    outer->addLayout(inner);
+    TDataGrid* g = new TDataGrid;
+    g->setObjectName("dxDBGrid1");
+    inner->addWidget(new QLabel("title"));
+    inner->addWidget(g);
+    g->setDataSource(&model);
+    g->setFooterText("合计:￥12.5");
+    auto* footer = window.findChild<QLabel*>("dxDBGrid1Footer");
+    ASSERT_NE(footer, nullptr);
+    EXPECT_EQ(inner->indexOf(footer), 2);  // right after the grid
+    EXPECT_EQ(footer->text(), "合计:￥12.5");
+    window.show();
+    EXPECT_TRUE(footer->isVisible());
+    g->setFooterText("");
+    EXPECT_FALSE(footer->isVisible());
+    EXPECT_EQ(g->footerText(), "");
+
+    grid.setFooterText("x");  // outside any layout: kept, not shown
+    EXPECT_EQ(grid.footerText(), "x");
 }
 
 TEST_F(GridTest, DataEditFollowsTheCurrentRowAndTheQuerysLife) {

@@ -10,8 +10,8 @@
 QString InstanceName() { return QStringLiteral("栎岩家庭理财"); }
 
 LaunchResult PrepareLaunch(const QString& programFolder, InstanceLock& lock,
-                           std::unique_ptr<TQvModel>& model) {
-    if (!lock.acquire(InstanceName())) {
+                           std::unique_ptr<TQvModel>& model, const QString& lockName) {
+    if (!lock.acquire(lockName)) {
         ShowMsg(0, QStringLiteral("栎岩家庭理财已经在执行"));
         return LaunchResult::AlreadyRunning;
     }

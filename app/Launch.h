@@ -13,8 +13,9 @@ enum class LaunchResult { Ready, AlreadyRunning, NoSettings, NoDatabase };
 // Guards against a second instance (lock held by `lock` for its lifetime), reads
 // the installation settings, creates the data module (installed as QvModel) and
 // opens both databases. Every failure has been shown when this returns.
+// lockName: the single-instance name (tests pass their own).
 LaunchResult PrepareLaunch(const QString& programFolder, InstanceLock& lock,
-                           std::unique_ptr<TQvModel>& model);
+                           std::unique_ptr<TQvModel>& model, const QString& lockName);
 
 // The mutex text that names the single-instance lock.
 QString InstanceName();

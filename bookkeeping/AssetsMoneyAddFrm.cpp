@@ -98,7 +98,7 @@ void TAssetsMoneyAddForm::warn(const QString& text) {
 }
 
 void TAssetsMoneyAddForm::SpSaveClick() {
-    // 1-3: the item.
+    // The item first.
     if (ui->CBAccbkItem->currentText().isEmpty()) {
         warn(QStringLiteral("请选择资产科目！"));
         return;
@@ -112,7 +112,7 @@ void TAssetsMoneyAddForm::SpSaveClick() {
         warn(QStringLiteral("请选择资产科目！"));
         return;
     }
-    // 4-5: name and account, both required.
+    // Name and account are both required.
     FAssetsName = ui->EName->text().trimmed();
     if (FAssetsName.isEmpty()) {
         ui->EName->setFocus();

@@ -154,27 +154,28 @@ void TSeqBaseForm::RefreshBalanceDisplay(TAttachComboBox* combo, QLineEdit* disp
         display->setText(db::FormatGeneral(balance));
 }
 
-void TSeqBaseForm::ReloadMoneyAssets(TAttachComboBox* combo, const QString& text) {
+void TSeqBaseForm::ReloadMoneyAssets(TAttachComboBox* combo, const QString& assetsId) {
     LoadAssetsToAttachCombo(codes::kAssetMoney, false, QvModel->AdQuery, combo);
-    SelectAttachComboItem(combo, text, false);
+    SelectAttachComboItem(combo, assetsId, true);
 }
 
 QString TSeqBaseForm::RunMoneyAssetDialog() {
     TAssetsMoneyAddForm dlg(this);
     dlg.FMode = 0;
     dlg.exec();
-    return dlg.FAssetsName;
+    return dlg.FAssetsId;
 }
 
 bool TSeqBaseForm::MoneyAssetButton(TAttachComboBox* target, QLineEdit* targetDisplay,
                                     TAttachComboBox* other, QLineEdit* otherDisplay) {
-    const QString name = RunMoneyAssetDialog();
-    if (name.isEmpty()) return false;
-    const QString otherText = other ? other->currentText() : QString();
-    ReloadMoneyAssets(target, name);
+    // By id: two assets may share a name.
+    const QString newId = RunMoneyAssetDialog();
+    if (newId.isEmpty()) return false;
+    const QString otherId = other ? ComboCode(other) : QString();
+    ReloadMoneyAssets(target, newId);
     RefreshBalanceDisplay(target, targetDisplay);
     if (other) {
-        ReloadMoneyAssets(other, otherText);
+        ReloadMoneyAssets(other, otherId);
         RefreshBalanceDisplay(other, otherDisplay);
     }
     return true;

@@ -101,14 +101,14 @@ protected:
     // balance as general text. A failed read shows nothing.
     void RefreshBalanceDisplay(TAttachComboBox* combo, QLineEdit* display);
     // Refills a money-asset combo (kind 1, no blank, loans excluded) and
-    // selects the entry whose text equals text (none when absent).
-    void ReloadMoneyAssets(TAttachComboBox* combo, const QString& text);
-    // TAssetsMoneyAddForm in create mode, shown modally. The new asset's name,
+    // selects the entry of that asset id (none when absent).
+    void ReloadMoneyAssets(TAttachComboBox* combo, const QString& assetsId);
+    // TAssetsMoneyAddForm in create mode, shown modally. The new asset's id,
     // empty when none was created.
     QString RunMoneyAssetDialog();
     // The money-asset button: after a create, target is refilled and selects
     // the new asset; other (may be null) is refilled and keeps its entry by
-    // text. Each display is refreshed after its refill. False: nothing created.
+    // id. Each display is refreshed after its refill. False: nothing created.
     bool MoneyAssetButton(TAttachComboBox* target, QLineEdit* targetDisplay,
                           TAttachComboBox* other = nullptr, QLineEdit* otherDisplay = nullptr);
 

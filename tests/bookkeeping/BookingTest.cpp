@@ -671,6 +671,14 @@ TEST_F(BookingTest, MoneyAssetButtonSelectsTheNewAsset) {
     in->SpeedButton1->click();
     EXPECT_EQ(in->CBToBook->currentText(), "备用金");
     EXPECT_EQ(in->EToBook->text(), "2");
+
+    // A second asset of the same name: the new one is chosen, by its id.
+    const QString first = TSeqBaseForm::ComboCode(in->CBToBook);
+    createMoneyAssetWhenAsked("备用金", "7");
+    in->SpeedButton1->click();
+    EXPECT_EQ(in->CBToBook->currentText(), "备用金");
+    EXPECT_NE(TSeqBaseForm::ComboCode(in->CBToBook), first);
+    EXPECT_EQ(in->EToBook->text(), "7");
 }
 
 }  // namespace

@@ -5,20 +5,14 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "core/PubFun.h"
 #include "ui_AboutFrm.h"
-
-static void initFormsResources() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    Q_INIT_RESOURCE(forms);
-}
 
 TAboutForm::TAboutForm(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       ui_(std::make_unique<Ui::TAboutForm>()) {
-    initFormsResources();
+    InitFormsResources();
     ui_->setupUi(this);
     Image1 = ui_->Image1;
     LbSoftName = ui_->LbSoftName;

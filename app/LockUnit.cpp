@@ -10,27 +10,15 @@
 #include <QToolButton>
 #include <algorithm>
 
+#include "core/PubFun.h"
 #include "core/CurrentUser.h"
 #include "core/orvanepack.h"
 #include "platform/ui/Prompter.h"
 #include "ui_LockUnit.h"
 
-static void initFormsResources() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    Q_INIT_RESOURCE(forms);
-}
 
 namespace {
 
-QString trimBlanks(const QString& s) {
-    qsizetype b = 0;
-    qsizetype e = s.size();
-    while (b < e && s[b].unicode() <= ' ') ++b;
-    while (e > b && s[e - 1].unicode() <= ' ') --e;
-    return s.mid(b, e - b);
-}
 
 // A message box without an icon and one OK button.
 void plainMessage(QWidget* parent, const QString& text) {
@@ -60,7 +48,7 @@ TLockForm::TLockForm(QWidget* mainWindow, QTimer* mainTimer)
       ui_(std::make_unique<Ui::TLockForm>()),
       mainWindow_(mainWindow),
       mainTimer_(mainTimer) {
-    initFormsResources();
+    InitFormsResources();
     ui_->setupUi(this);
     OrvaneGradientButton1 = ui_->OrvaneGradientButton1;
     OrvaneGradientButton2 = ui_->OrvaneGradientButton2;
@@ -151,7 +139,7 @@ void TLockForm::showEvent(QShowEvent* event) {
 }
 
 void TLockForm::UnLockSpeedButtonClick() {
-    if (trimBlanks(PwdEdit->text()) == CurrentPassword) {
+    if (TrimBlanks(PwdEdit->text()) == CurrentPassword) {
         FUnlocked = 1;
         if (FormCloseQuery()) done(QDialog::Accepted);
         return;

@@ -14,6 +14,7 @@
 #include "bookkeeping/SeqMoneyChgFrm.h"
 #include "bookkeeping/SeqMoneyInFrm.h"
 #include "bookkeeping/SeqMoneyOutFrm.h"
+#include "bookkeeping/SeqUndoFrm.h"
 #include "reports/StatSeqDetailFrm.h"
 #include "reports/StatSeqFrm.h"
 
@@ -119,7 +120,7 @@ const std::vector<MainCommand>& MainCommands() {
         cmd("NInvInCome", "投资类--其他收益"),
         cmd("NInvSell", "投资类--卖出"),
         sep("N39"),
-        cmd("NSeqUndo", "记帐取消"),
+        cmd("NSeqUndo", "记帐取消", mdi<TSeqUndoForm>()),
         sub("N15", "查询统计"),
         cmd("NQueryAssets", "查询资产"),
         cmd("NStatSeq", "记帐统计", mdi<TStatSeqForm>()),

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QLineEdit>
 #include <QPushButton>
 #include <limits>
@@ -16,25 +17,11 @@
 #include "platform/ui/Prompter.h"
 #include "ui_PasswdConUnit.h"
 
-static void initFormsResources() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    Q_INIT_RESOURCE(forms);
-}
 
 namespace {
 
 const QString kSection = QStringLiteral("Sys_Login");
 
-// Blanks and control characters off both ends; a full-width blank is kept.
-QString trimBlanks(const QString& s) {
-    qsizetype b = 0;
-    qsizetype e = s.size();
-    while (b < e && s[b].unicode() <= ' ') ++b;
-    while (e > b && s[e - 1].unicode() <= ' ') --e;
-    return s.mid(b, e - b);
-}
 
 // A decimal 32-bit integer: leading blanks, an optional sign, digits only.
 bool parseInt32(const QString& text, qint32& value) {
@@ -85,7 +72,7 @@ TPasswdCon::TPasswdCon(TQvModel& model, QWidget* parent)
       ui_(std::make_unique<Ui::TPasswdCon>()),
       model_(model),
       iniPath_(model.ProgramFolder() + QStringLiteral("Quvan.ini")) {
-    initFormsResources();
+    InitFormsResources();
     ui_->setupUi(this);
     OrvaneGradientButton1 = ui_->OrvaneGradientButton1;
     OrvaneLabel1 = ui_->OrvaneLabel1;
@@ -152,6 +139,8 @@ void TPasswdCon::FormCreate() {
 void TPasswdCon::FormShow() { EPasswd->setFocus(); }
 
 void TPasswdCon::showEvent(QShowEvent* event) {
+    // Centred on the screen, also where no window manager places it.
+    if (QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
     QDialog::showEvent(event);
     FormShow();
 }
@@ -180,7 +169,7 @@ void TPasswdCon::BOKClick() {
         ShowMsg(2, error);
         return;
     }
-    if (plain != trimBlanks(EPasswd->text())) {
+    if (plain != TrimBlanks(EPasswd->text())) {
         if (FFailCount < std::numeric_limits<qint32>::max()) ++FFailCount;
         if (FFailCount <= FMaxCount) {
             Warn(QStringLiteral("密码错误！"));
@@ -193,8 +182,8 @@ void TPasswdCon::BOKClick() {
     }
     FLoggedIn = true;
     CurrentUserId = code;
-    CurrentPassword = trimBlanks(plain);
-    CurrentUserName = trimBlanks(name);
+    CurrentPassword = TrimBlanks(plain);
+    CurrentUserName = TrimBlanks(name);
     IniWriteString(iniPath_, kSection, QStringLiteral("LastLog"), code);  // failure is silent
     done(QDialog::Accepted);
 }

@@ -55,5 +55,6 @@ private:
     void SelectTopRow();
 
     std::unique_ptr<Ui::TSeqUndoForm> ui;
-    bool sorted_ = false;  // the first list is sorted newest first
+    bool sorted_ = false;      // the first list is sorted newest first
+    bool columnsSet_ = false;  // delegates and widths, once the columns exist
 };

@@ -125,10 +125,10 @@ bool UndoMoneyChg(TBookingWrite& write, const UndoRow& row, QWidget* parent) {
     if (!readBalance(write, row.toAssets, toBalance)) return false;
     const double fromNew = fromBalance + row.amount;
     const double toNew = toBalance - row.amount;
-    if (!confirm(parent, question(QStringLiteral("转帐"), QStringLiteral("转出资产为[") +
-                                                            row.fromName +
-                                                            QStringLiteral("], 转入资产为[") +
-                                                            row.toName + QLatin1Char(']'))))
+    if (!confirm(parent,
+                 question(QStringLiteral("转帐"), QStringLiteral("转出资产为[") + row.fromName +
+                                                      QStringLiteral("], 转入资产为[") +
+                                                      row.toName + QLatin1Char(']'))))
         return false;
     return updateBalance(write, QStringLiteral("更新转出资产错误,"), row.fromAssets, fromNew) &&
            updateBalance(write, QStringLiteral("更新转入资产错误,"), row.toAssets, toNew);

@@ -425,3 +425,18 @@ QMdiSubWindow* AddMdiChild(QMdiArea* area, QWidget* form) {
 }
 
 }  // namespace pubfun_detail
+
+QString TrimBlanks(const QString& s) {
+    qsizetype b = 0;
+    qsizetype e = s.size();
+    while (b < e && s[b].unicode() <= ' ') ++b;
+    while (e > b && s[e - 1].unicode() <= ' ') --e;
+    return s.mid(b, e - b);
+}
+
+void InitFormsResources() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    Q_INIT_RESOURCE(forms);
+}

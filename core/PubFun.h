@@ -28,6 +28,11 @@ QString SplitFirst(QString& text, const QString& separator);
 int CountSubStr(const QString& text, const QString& part);
 // True for a non-empty text of "0"-"9" only.
 bool IsAllDigits(const QString& text);
+// Blanks and control characters off both ends, as stored texts were trimmed
+// when they were written (a full-width blank is kept).
+QString TrimBlanks(const QString& text);
+// The pictures of the window layouts (a resource of the static core library).
+void InitFormsResources();
 // days := "28" .. "31" for a 4-character year and a month of 1 to 12 written
 // in at most 2 characters; empty otherwise.
 void DaysInMonth(const QString& year, const QString& month, QString& days);

@@ -1,3 +1,4 @@
+#include "core/PubFun.h"
 #include "core/QuvanFun.h"
 
 #include <QComboBox>
@@ -17,15 +18,6 @@
 
 namespace {
 
-// Blanks and control characters off both ends, as the stored texts were
-// trimmed when they were written (a full-width blank is kept).
-QString trimBlanks(const QString& s) {
-    qsizetype b = 0;
-    qsizetype e = s.size();
-    while (b < e && s[b].unicode() <= ' ') ++b;
-    while (e > b && s[e - 1].unicode() <= ' ') --e;
-    return s.mid(b, e - b);
-}
 
 // An id or code as the statement's parameter: a whole number binds as one, so
 // that it compares with the integer columns; anything else binds as its text.
@@ -186,8 +178,8 @@ void GetOperatorInfo(const QString& userId, QString& name, db::Query& query, QSt
         error = QStringLiteral("该用户不存在");
         return;
     }
-    const QString foundName = trimBlanks(query.fieldByName(QStringLiteral("name")).asString());
-    const QString stored = trimBlanks(query.fieldByName(QStringLiteral("passwd")).asString());
+    const QString foundName = TrimBlanks(query.fieldByName(QStringLiteral("name")).asString());
+    const QString stored = TrimBlanks(query.fieldByName(QStringLiteral("passwd")).asString());
     QString plain;
     if (!stored.isEmpty() && !DecryptFromHex(stored, CurrentInstallSettings().desKey, plain, err)) {
         // A malformed stored password is a failed check, not a member without one.
@@ -214,8 +206,8 @@ void LoadDictComboWithMap(db::Query& query, const QString& dictId, QComboBox* co
     if (addBlank == 1) combo->addItem(QString());
     QStringList entries;
     for (query.first(); !query.eof(); query.next()) {
-        const QString text = trimBlanks(query.field(0).asString());
-        const QString code = trimBlanks(query.field(1).asString());
+        const QString text = TrimBlanks(query.field(0).asString());
+        const QString code = TrimBlanks(query.field(1).asString());
         combo->addItem(text);
         entries << escapeMapText(text) + QLatin1Char(':') + escapeMapText(code);
     }
@@ -354,7 +346,7 @@ int GetAssetsBalance(db::Query& query, const QString& assetsId, double& balance,
     if (!v.isNull() && v.isValid()) {
         bool ok = true;
         if (v.typeId() == QMetaType::QString)
-            value = trimBlanks(v.toString()).toDouble(&ok);
+            value = TrimBlanks(v.toString()).toDouble(&ok);
         else if (v.typeId() == QMetaType::QByteArray)
             ok = false;
         else
@@ -385,13 +377,13 @@ void NormaliseMonthEdit(QLineEdit* edit) {
     const QString month = text.mid(5, 2);
 
     QString outYear;
-    if (trimBlanks(year).size() < 4)
+    if (TrimBlanks(year).size() < 4)
         outYear = QDate::currentDate().toString(QStringLiteral("yyyy"));
     else
         outYear = QString(year).replace(QLatin1Char(' '), QLatin1Char('0'));
 
     QString outMonth;
-    const QString m = trimBlanks(month);
+    const QString m = TrimBlanks(month);
     if (m.isEmpty()) {
         outMonth = QStringLiteral("01");
     } else {

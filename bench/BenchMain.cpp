@@ -24,6 +24,7 @@
 #include "bookkeeping/BookingWrites.h"
 #include "bookkeeping/SeqUndoFun.h"
 #include "core/Codes.h"
+#include "core/PubDataBaseFun.h"
 #include "core/QuvanFun.h"
 #include "platform/db/NumberText.h"
 #include "platform/ui/Prompter.h"
@@ -260,6 +261,10 @@ void TimeList(bench::Book& book, bench::RawDb& raw, const Size& size) {
 void TimeStatistics(bench::Book& book, bench::RawDb& raw, const Size& size) {
     TQvModel& m = book.model();
     auto form = std::make_unique<TStatSeqForm>();
+    // Shown, as when the user clicks: a visible tree does more per change.
+    form->resize(1000, 700);
+    form->show();
+    QCoreApplication::processEvents();
     form->EMonthBeg->setText(QString::fromLatin1(bench::kFirstDay).left(7));
     form->EMonthEnd->setText(QString::fromLatin1(bench::kLastDay).left(7));
     form->SpSelectClick();
@@ -272,7 +277,10 @@ void TimeStatistics(bench::Book& book, bench::RawDb& raw, const Size& size) {
     const int groups = floor.stepAll();
     if (groups != m.AdQuery.recordCount()) Die(QStringLiteral("the floor statistics differ"));
 
-    Samples ours, raws;
+    Samples ours, raws, layer;
+    const QString statement = m.AdQuery.sql();
+    const db::Params params{{QStringLiteral(":b"), QString::fromLatin1(bench::kFirstDay)},
+                            {QStringLiteral(":e"), QString::fromLatin1(bench::kLastDay)}};
     for (int rep = -1; rep < size.statReps; ++rep) {
         auto o = [&] {
             const double t = timeMs([&] { form->SpSelectClick(); });
@@ -282,6 +290,11 @@ void TimeStatistics(bench::Book& book, bench::RawDb& raw, const Size& size) {
         auto f = [&] {
             const double t = timeMs([&] { floor.stepAll(); });
             if (rep >= 0) raws.add(t);
+            QString error;
+            const double q = timeMs([&] {
+                if (!OpenSql(m.AdQuery2, statement, error, params)) Die(error);
+            });
+            if (rep >= 0) layer.add(q);
         };
         if (rep % 2 == 0) {
             o();
@@ -292,6 +305,7 @@ void TimeStatistics(bench::Book& book, bench::RawDb& raw, const Size& size) {
         }
     }
     addLine(QStringLiteral("monthly statistics: whole range"), size.name, ours, raws, 1.5);
+    addLine(QStringLiteral("  info: its statement via db::Query"), size.name, layer, raws, 0);
 }
 
 void RunSize(const Size& size) {

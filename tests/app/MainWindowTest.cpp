@@ -8,6 +8,8 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QTimer>
+#include <QToolButton>
+#include <QtTest/QTest>
 
 #include "TestProgram.h"
 #include "app/LockUnit.h"
@@ -115,23 +117,41 @@ TEST_F(MainWindowTest, TimerLocksAfterIdleMinutesAndWritesStatusLine) {
 }
 
 TEST_F(MainWindowTest, EachExitPathBacksUpOnce) {
-    for (const bool byMenu : {true, false}) {
+    enum Path { Menu, AltX, ToolButton, TitleBar };
+    const struct {
+        Path path;
+        const char* name;
+    } cases[] = {{Menu, "menu"}, {AltX, "Alt+X"}, {ToolButton, "tool button"}, {TitleBar, "title bar"}};
+    for (const auto& c : cases) {
         const int before = catalogue("select SeqId from Seq where SeqType = 1").toInt();
+        QFile::remove(program.folder() + "data/bakdb/logout/Ledgora.mdb");
         {
             TMainFrom w;
             loginAs("100000", "");
             ASSERT_TRUE(w.FormCreate());
             w.show();
-            if (byMenu)
+            QApplication::setActiveWindow(&w);
+            switch (c.path) {
+            case Menu:
                 w.action("N5")->trigger();
-            else
+                break;
+            case AltX:
+                QTest::keyClick(&w, Qt::Key_X, Qt::AltModifier);
+                break;
+            case ToolButton:
+                w.findChild<QToolButton*>("ToolButton5")->click();
+                break;
+            case TitleBar:
                 w.close();
+                break;
+            }
             QApplication::processEvents();
+            EXPECT_FALSE(w.isVisible()) << c.name;
         }
-        EXPECT_EQ(catalogue("select SeqId from Seq where SeqType = 1").toInt(), before + 1)
-            << (byMenu ? "menu" : "title bar");
-        EXPECT_EQ(catalogue("select count(*) from bak_db where bak_type = 2"), "1");
-        EXPECT_TRUE(QFile::exists(program.folder() + "data/bakdb/logout/Ledgora.mdb"));
+        EXPECT_EQ(catalogue("select SeqId from Seq where SeqType = 1").toInt(), before + 1) << c.name;
+        EXPECT_EQ(catalogue("select count(*) from bak_db where bak_type = 2"), "1") << c.name;
+        EXPECT_EQ(catalogue("select bak_desc from bak_db where bak_type = 2"), "退出系统前自动备份");
+        EXPECT_TRUE(QFile::exists(program.folder() + "data/bakdb/logout/Ledgora.mdb")) << c.name;
     }
 }
 

@@ -10,15 +10,13 @@
 #include <QToolButton>
 #include <algorithm>
 
-#include "core/PubFun.h"
 #include "core/CurrentUser.h"
+#include "core/PubFun.h"
 #include "core/orvanepack.h"
 #include "platform/ui/Prompter.h"
 #include "ui_LockUnit.h"
 
-
 namespace {
-
 
 // A message box without an icon and one OK button.
 void plainMessage(QWidget* parent, const QString& text) {
@@ -71,7 +69,7 @@ TLockForm::TLockForm(QWidget* mainWindow, QTimer* mainTimer)
     OrvaneGradientButton2->raise();  // over the background, under the controls
     OrvaneGradientButton1->lower();
 
-    QFont hintFont(QStringLiteral("Arial"), 10);
+    QFont hintFont(QStringLiteral("Arial"), 12);
     hintFont.setItalic(true);
     HintLabel->setFont(hintFont);
     HintLabel->setWordWrap(true);

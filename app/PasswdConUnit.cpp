@@ -2,9 +2,9 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
-#include <QScreen>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <limits>
 
 #include "core/AttachComboBox.h"
@@ -17,11 +17,9 @@
 #include "platform/ui/Prompter.h"
 #include "ui_PasswdConUnit.h"
 
-
 namespace {
 
 const QString kSection = QStringLiteral("Sys_Login");
-
 
 // A decimal 32-bit integer: leading blanks, an optional sign, digits only.
 bool parseInt32(const QString& text, qint32& value) {

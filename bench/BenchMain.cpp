@@ -11,9 +11,11 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QDateEdit>
 #include <QDir>
 #include <QLineEdit>
 #include <QTreeWidget>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -22,6 +24,7 @@
 #include "bench/RawDb.h"
 #include "bench/Samples.h"
 #include "bookkeeping/BookingWrites.h"
+#include "bookkeeping/SeqUndoFrm.h"
 #include "bookkeeping/SeqUndoFun.h"
 #include "core/Codes.h"
 #include "core/PubDataBaseFun.h"
@@ -81,9 +84,9 @@ void printLines() {
         const QString ratioText =
             l.floor.empty() ? QStringLiteral("-") : QString::number(ratio, 'f', 2);
         std::printf("%-34s %-10s %5d  %-28s %-28s %6s  %s\n", l.name.toUtf8().constData(),
-                    l.size.toUtf8().constData(), l.ours.count(), spread(l.ours).toUtf8().constData(),
-                    floorText.toUtf8().constData(), ratioText.toUtf8().constData(),
-                    target.toUtf8().constData());
+                    l.size.toUtf8().constData(), l.ours.count(),
+                    spread(l.ours).toUtf8().constData(), floorText.toUtf8().constData(),
+                    ratioText.toUtf8().constData(), target.toUtf8().constData());
     }
 }
 
@@ -175,7 +178,8 @@ void TimeBookingAndUndo(bench::Book& book, bench::RawDb& raw, ui::ScriptedPrompt
             const int id = ++floorId;
             double t1 = 0, t2 = 0, t3 = 0, t4 = 0;
             const double fb = timeMs([&] {
-                t1 = timeMs([&] { raw.insertAndUpdate(id, floorAsset, floorAmount, b0 + floorAmount); });
+                t1 = timeMs(
+                    [&] { raw.insertAndUpdate(id, floorAsset, floorAmount, b0 + floorAmount); });
                 t2 = timeMs([&] { bench::PlainCopy(db, floorCopy, true); });
             });
             const double fu = timeMs([&] {
@@ -217,8 +221,8 @@ void TimeBookingAndUndo(bench::Book& book, bench::RawDb& raw, ui::ScriptedPrompt
 // ---- The undo window's list over the whole range, into its model.
 void TimeList(bench::Book& book, bench::RawDb& raw, const Size& size) {
     TQvModel& m = book.model();
-    const UndoFilter all{QString::fromLatin1(bench::kFirstDay),
-                         QString::fromLatin1(bench::kLastDay), {}, {}};
+    const UndoFilter all{
+        QString::fromLatin1(bench::kFirstDay), QString::fromLatin1(bench::kLastDay), {}, {}};
     QString err;
     if (!QueryUndoList(m, all, err)) Die(err);
     if (m.DsUndoPaymentSeq.rowCount() != size.rows)
@@ -255,6 +259,25 @@ void TimeList(bench::Book& book, bench::RawDb& raw, const Size& size) {
     }
     m.ADUndoPaymentSeq.close();
     addLine(QStringLiteral("undo list: whole range into model"), size.name, ours, raws, 2.0);
+
+    // For comparison, the whole window shown: its list again (as after an
+    // undo), sorted newest first in the grid, with the footer's sum.
+    auto form = std::make_unique<TSeqUndoForm>();
+    form->resize(1000, 700);
+    form->show();
+    form->DTBeginDate->setDate(QDate::fromString(all.dateFrom, Qt::ISODate));
+    form->DTEndDate->setDate(QDate::fromString(all.dateTo, Qt::ISODate));
+    QCoreApplication::processEvents();
+    Samples window;
+    for (int rep = -1; rep < std::max(3, size.listReps / 2); ++rep) {
+        const double t = timeMs([&] { form->SpSelectClick(); });
+        if (m.DsUndoPaymentSeq.rowCount() != size.rows) Die(QStringLiteral("window rows differ"));
+        if (rep >= 0) window.add(t);
+        QCoreApplication::processEvents();
+    }
+    form.reset();
+    m.ADUndoPaymentSeq.close();
+    addLine(QStringLiteral("  info: undo window re-list, shown"), size.name, window, raws, 0);
 }
 
 // ---- The monthly statistics over the whole range, through the window.
@@ -270,7 +293,8 @@ void TimeStatistics(bench::Book& book, bench::RawDb& raw, const Size& size) {
     form->SpSelectClick();
     const int months = 30 * 12;
     if (form->TLStatSeq->topLevelItemCount() != months + 2)
-        Die(QStringLiteral("the statistics show %1 lines").arg(form->TLStatSeq->topLevelItemCount()));
+        Die(QStringLiteral("the statistics show %1 lines")
+                .arg(form->TLStatSeq->topLevelItemCount()));
     bench::RawStatement floor(raw.handle(), m.AdQuery.sql());
     floor.bind({{QStringLiteral(":b"), QString::fromLatin1(bench::kFirstDay)},
                 {QStringLiteral(":e"), QString::fromLatin1(bench::kLastDay)}});
@@ -335,6 +359,9 @@ void RunSize(const Size& size) {
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+#ifndef NDEBUG
+    std::fprintf(stderr, "ledgora-bench: built without optimisation; the figures mean little\n");
+#endif
     QApplication app(argc, argv);
 
     std::vector<Size> sizes = {{"household", 20000, 40, 30, 30}, {"large", 200000, 20, 10, 15}};

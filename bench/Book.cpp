@@ -93,8 +93,9 @@ void Book::addAssetsAndMembers() {
                                 "'2010-01-01')"));
     execOrDie(m, QStringLiteral("insert into operator values(100002, '', '李四', '2010-01-01', "
                                 "'2010-01-01')"));
-    execOrDie(m, QStringLiteral("update Seq set SeqId=100003 where SeqType=%1")
-                     .arg(codes::kCounterMember));
+    execOrDie(
+        m,
+        QStringLiteral("update Seq set SeqId=100003 where SeqType=%1").arg(codes::kCounterMember));
 }
 
 void Book::Generate(int rows) {
@@ -104,7 +105,8 @@ void Book::Generate(int rows) {
         return int(std::uniform_int_distribution<int>(lo, hi)(rng));
     };
     const QDate first = QDate::fromString(QString::fromLatin1(kFirstDay), Qt::ISODate);
-    const qint64 days = first.daysTo(QDate::fromString(QString::fromLatin1(kLastDay), Qt::ISODate)) + 1;
+    const qint64 days =
+        first.daysTo(QDate::fromString(QString::fromLatin1(kLastDay), Qt::ISODate)) + 1;
 
     // Balances as stored: each update writes the general-format text of the
     // read balance plus or minus the amount, and is read back from that text.
@@ -121,8 +123,9 @@ void Book::Generate(int rows) {
             Die(QStringLiteral("begin: ") + error);
 
         const int kind = pick(0, 99);
-        const int seqType =
-            kind < 12 ? codes::kSeqIncome : kind < 85 ? codes::kSeqExpense : codes::kSeqTransfer;
+        const int seqType = kind < 12   ? codes::kSeqIncome
+                            : kind < 85 ? codes::kSeqExpense
+                                        : codes::kSeqTransfer;
         MoneyBooking b;
         b.seqId = i + 1;
         b.seqDate = first.addDays(qint64(i) * days / rows).toString(Qt::ISODate);
@@ -133,24 +136,24 @@ void Book::Generate(int rows) {
         int from = 0, to = 0;
         qint64 c = 0;
         switch (seqType) {
-        case codes::kSeqIncome:
-            to = pick(1, 10);
-            c = pick(30000, 2000000);
-            b.payType = QString::number(pick(0, 7) == 7 ? 999999 : pick(1, 7));
-            break;
-        case codes::kSeqExpense: {
-            const int sources[] = {1, 2, 3, 4, 5, 15, 16, 17, 18, 19, 20};
-            from = sources[pick(0, 10)];
-            c = pick(500, 80000);
-            b.payType = QString::number(pick(0, 12) == 12 ? 999999 : pick(1, 12));
-            break;
-        }
-        default:
-            from = pick(1, kAssets);
-            to = pick(1, kAssets - 1);
-            if (to >= from) ++to;
-            c = pick(10000, 500000);
-            b.payType = QString::number(pick(0, 4) == 4 ? 999999 : pick(1, 4));
+            case codes::kSeqIncome:
+                to = pick(1, 10);
+                c = pick(30000, 2000000);
+                b.payType = QString::number(pick(0, 7) == 7 ? 999999 : pick(1, 7));
+                break;
+            case codes::kSeqExpense: {
+                const int sources[] = {1, 2, 3, 4, 5, 15, 16, 17, 18, 19, 20};
+                from = sources[pick(0, 10)];
+                c = pick(500, 80000);
+                b.payType = QString::number(pick(0, 12) == 12 ? 999999 : pick(1, 12));
+                break;
+            }
+            default:
+                from = pick(1, kAssets);
+                to = pick(1, kAssets - 1);
+                if (to >= from) ++to;
+                c = pick(10000, 500000);
+                b.payType = QString::number(pick(0, 4) == 4 ? 999999 : pick(1, 4));
         }
         b.amount = db::FormatGeneral(double(c) / 100.0);
         b.fromAssets = QString::number(from);
@@ -198,8 +201,9 @@ void Book::CheckBalances(int expectedRows) {
         for (db::Query& q = m.AdQuery; !q.eof(); q.next())
             journal[q.field(0).asInteger()] += sign * q.value(q.recNo(), 1).toLongLong();
     }
-    if (!OpenSql(m.AdQuery, QStringLiteral("select assets_id, balance from assets where "
-                                           "assets_id<>0 order by assets_id"),
+    if (!OpenSql(m.AdQuery,
+                 QStringLiteral("select assets_id, balance from assets where "
+                                "assets_id<>0 order by assets_id"),
                  error))
         Die(error);
     int assets = 0;

@@ -68,17 +68,17 @@ int RawStatement::stepAll() {
         ++rows;
         for (int c = 0; c < cols; ++c) {
             switch (sqlite3_column_type(s_, c)) {
-            case SQLITE_INTEGER:
-                sink += double(sqlite3_column_int64(s_, c));
-                break;
-            case SQLITE_FLOAT:
-                sink += sqlite3_column_double(s_, c);
-                break;
-            case SQLITE_NULL:
-                break;
-            default:
-                sqlite3_column_text(s_, c);
-                sink += sqlite3_column_bytes(s_, c);
+                case SQLITE_INTEGER:
+                    sink += double(sqlite3_column_int64(s_, c));
+                    break;
+                case SQLITE_FLOAT:
+                    sink += sqlite3_column_double(s_, c);
+                    break;
+                case SQLITE_NULL:
+                    break;
+                default:
+                    sqlite3_column_text(s_, c);
+                    sink += sqlite3_column_bytes(s_, c);
             }
         }
     }
@@ -105,10 +105,10 @@ void RawStatement::run() {
 // ---- The database
 
 RawDb::RawDb(const QString& path, const QString& key) {
-    check(nullptr,
-          sqlite3_open_v2(QFile::encodeName(path).constData(), &db_, SQLITE_OPEN_READWRITE,
-                          nullptr),
-          "open");
+    check(
+        nullptr,
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &db_, SQLITE_OPEN_READWRITE, nullptr),
+        "open");
     const QByteArray k = key.toUtf8();
     check(db_, sqlite3_key(db_, k.constData(), int(k.size())), "key");
     exec("PRAGMA cipher_compatibility = 3");

@@ -98,6 +98,8 @@ TSeqUndoForm::TSeqUndoForm(QWidget* parent)
     SpSelect->setText(QStringLiteral("查询记帐流水"));
     SpUndo->setText(QStringLiteral("记帐取消"));
     SpOut->setText(QStringLiteral("返回"));
+    // A description is shown as typed, never read as markup.
+    PDesc->setTextFormat(Qt::PlainText);
     // Rows of every statistics type are listed; the box only records that.
     CbStat->setText(QStringLiteral("显示非统计流水"));
     CbStat->setChecked(true);

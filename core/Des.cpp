@@ -231,11 +231,14 @@ bool EncryptToHex(const QString& plain, const QString& key, QString& result, QSt
 
 bool DecryptFromHex(const QString& hex, const QString& key, QString& result, QString& error)
 {
-    const qsizetype pairs = hex.size() / 2;
+    // Pairs of GBK bytes: a Chinese character is two non-digits, never an
+    // ignored odd last digit.
+    const QByteArray bytes = ToGbk(hex);
+    const qsizetype pairs = bytes.size() / 2;
     QByteArray cipher(pairs, '\0');
     for (qsizetype i = 0; i < pairs; ++i) {
         int32_t byte = 0;
-        if (!HexToInt(hex.mid(2 * i, 2), byte, error))
+        if (!HexToInt(QString::fromLatin1(bytes.mid(2 * i, 2)), byte, error))
             return false;
         cipher[i] = static_cast<char>(byte);
     }

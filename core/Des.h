@@ -13,7 +13,7 @@
 // text gives the empty text). False with "Error: the last char is NULL char."
 // when the plain text ends in a NUL character; result is then left untouched.
 bool EncryptToHex(const QString& plain, const QString& key, QString& result, QString& error);
-// Hex text -> plain text, trailing NULs removed. Pairs of digits from the left;
+// Hex text -> plain text, trailing NULs removed. Pairs of GBK bytes from the left;
 // an odd last digit is ignored. False with "Error: not a Hex String" on any
 // other character. A wrong key or length is no error: it gives some text.
 bool DecryptFromHex(const QString& hex, const QString& key, QString& result, QString& error);

@@ -186,7 +186,7 @@ void AskSaveFileName(const QString& ext, const QString& title, const QString& de
         ui::FileDialog(parent, ui::PromptKind::SaveFile, title,
                        dotExt + QStringLiteral("|*.") + ext, {}, defaultName + dotExt);
     if (!a.yes) return;
-    QString name = a.path.trimmed();
+    QString name = TrimBlanks(a.path);
     if (name.isEmpty()) {
         ui::WarningYes(parent, kWarningTitle, QStringLiteral("请选择保存的文件名"));
         return;
@@ -219,7 +219,7 @@ void AskOpenFileName(const QString& filterOrExt, const QString& title, QString& 
     }
     const ui::Answer a = ui::FileDialog(parent, ui::PromptKind::OpenFile, title, filter);
     if (!a.yes) return;
-    const QString name = a.path.trimmed();
+    const QString name = TrimBlanks(a.path);
     if (!isExistingFile(name)) {
         ui::WarningYes(parent, kWarningTitle, QStringLiteral("该文件不存在！"));
         return;
@@ -242,15 +242,18 @@ void SelectComboItem(QComboBox* combo, const QString& text) {
 
 bool SetDatePickerFromText(QDateTimeEdit* picker, const QString& text) {
     if (!picker) return false;
+    // Lengths and positions count GBK bytes: "2024年03月15" is 12, not 10. A
+    // part holding a byte of a Chinese character is no number.
+    const QString bytes = QString::fromLatin1(ToGbk(text));
     QString y, m, d;
-    if (text.size() == 8) {
-        y = text.mid(0, 4);
-        m = text.mid(4, 2);
-        d = text.mid(6, 2);
-    } else if (text.size() == 10) {
-        y = text.mid(0, 4);
-        m = text.mid(5, 2);
-        d = text.mid(8, 2);
+    if (bytes.size() == 8) {
+        y = bytes.mid(0, 4);
+        m = bytes.mid(4, 2);
+        d = bytes.mid(6, 2);
+    } else if (bytes.size() == 10) {
+        y = bytes.mid(0, 4);
+        m = bytes.mid(5, 2);
+        d = bytes.mid(8, 2);
     } else {
         return false;
     }

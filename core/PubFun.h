@@ -68,8 +68,8 @@ void AskOpenFileName(const QString& filterOrExt, const QString& title, QString& 
 
 // Chooses the first entry whose text equals text exactly; none: index -1.
 void SelectComboItem(QComboBox* combo, const QString& text);
-// "yyyymmdd" or "yyyy?mm?dd"; false (picker unchanged) for any other length,
-// a part that is not a number or a date that does not exist.
+// "yyyymmdd" or "yyyy?mm?dd" (lengths in GBK bytes); false (picker unchanged)
+// for any other length, a part that is not a number or a date that does not exist.
 bool SetDatePickerFromText(QDateTimeEdit* picker, const QString& text);
 
 // ---- String grids (row 0 titles, column 0 row numbers)

@@ -52,8 +52,10 @@ void GetOperatorInfo(const QString& userId, QString& name, db::Query& query, QSt
 void LoadDictComboWithMap(db::Query& query, const QString& dictId, QComboBox* combo, int addBlank,
                           QString& map);
 // value := the code of the entry whose text is exactly key ("" when none).
-// The callers pass separator "," and secondSeparator ":"; mode 1 anchors on
-// secondSeparator, 2 on the map's own start, any other on separator.
+// The callers pass separator "," and secondSeparator ":". Where a key may
+// begin: mode 1 at the map's start or after secondSeparator, mode 2 only after
+// separator (never the first entry), any other mode at the start or after
+// separator.
 void MapLookup(const QString& map, const QString& key, const QString& separator,
                const QString& secondSeparator, int mode, QString& value);
 // Clears the plain box and adds the text part of every entry of the map

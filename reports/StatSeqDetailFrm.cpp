@@ -144,16 +144,19 @@ TStatSeqDetailForm::TStatSeqDetailForm(QWidget* parent)
     }
 
     // CTypeIn / CAmountIn and CTypeOut / CAmountOut; qry_type is not shown.
+    // Only the income amount is a currency column; the expense amount shows
+    // its figure as it is.
     dxDBGrid1->setDataSource(&QvModel->DsStatSeqDetailIn);
     dxDBGrid1->setCaption(kTypeField, QStringLiteral("收入类型"));
     dxDBGrid1->setCaption(kAmountField, QStringLiteral("收入金额"));
+    dxDBGrid1->setItemDelegateForColumn(kAmountColumn, new StatMoneyDelegate(dxDBGrid1));
     dxDBGrid3->setDataSource(&QvModel->DsStatSeqDetailOut);
     dxDBGrid3->setCaption(kTypeField, QStringLiteral("支出类型"));
     dxDBGrid3->setCaption(kAmountField, QStringLiteral("支出金额"));
+    dxDBGrid3->setItemDelegateForColumn(kAmountColumn, new StatNumberDelegate(dxDBGrid3));
     for (TDataGrid* g : {dxDBGrid1, dxDBGrid3}) {
         g->setVisibleFields({kTypeField, kAmountField});
         g->setSortable(true);
-        g->setItemDelegateForColumn(kAmountColumn, new StatMoneyDelegate(g));
         g->horizontalHeader()->setStretchLastSection(true);
         g->horizontalHeader()->setDefaultSectionSize(140);
         connect(g->dataSource(), &QAbstractItemModel::modelReset, this,

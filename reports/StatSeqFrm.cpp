@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <charconv>
 
 #include "core/AttachComboBox.h"
 #include "core/DateModel.h"
@@ -38,7 +39,14 @@ const char* const kRules[] = {"[总收入 = 日常收入 + 实物资产收益 + 
                               "[投资资产亏损 = 投资类资产买卖差价]",
                               "[纯收入 = 总收入 - 总支出]"};
 
-double cell(const QTreeWidgetItem* node, int column) { return node->text(column).toDouble(); }
+// A cell holds "0" or the general format's text; the C parse reads it exactly
+// as QString::toDouble does, at a small part of its cost.
+double cell(const QTreeWidgetItem* node, int column) {
+    const QByteArray text = node->text(column).toLatin1();
+    double value = 0;
+    std::from_chars(text.constData(), text.constData() + text.size(), value);
+    return value;
+}
 
 void setCell(QTreeWidgetItem* node, int column, double value) {
     node->setText(column, db::FormatGeneral(value));
@@ -216,9 +224,11 @@ void TStatSeqForm::StatFillTree(db::Query& query) {
     for (; !query.eof(); query.next()) {
         const QString month = query.fieldByName(QStringLiteral("seq_date")).asString();
         QTreeWidgetItem* node = nullptr;
-        for (QTreeWidgetItem* m : months)
-            if (m->text(cMonth) == month) {
-                node = m;
+        // The rows come in month order, so the month is most likely the last
+        // node; the months are distinct, so the search order changes nothing.
+        for (auto m = months.rbegin(); m != months.rend(); ++m)
+            if ((*m)->text(cMonth) == month) {
+                node = *m;
                 break;
             }
         if (!node) {

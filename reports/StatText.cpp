@@ -42,8 +42,8 @@ QString StatMoneyDelegate::displayText(const QVariant& value, const QLocale&) co
     return ok ? StatMoneyText(v) : value.toString();
 }
 
-void StatMoneyDelegate::initStyleOption(QStyleOptionViewItem* option,
-                                        const QModelIndex& index) const {
+void StatNumberDelegate::initStyleOption(QStyleOptionViewItem* option,
+                                         const QModelIndex& index) const {
     QStyledItemDelegate::initStyleOption(option, index);
     option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
 }

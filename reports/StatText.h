@@ -25,15 +25,20 @@ bool ReadStatRange(QLineEdit* monthBeg, QLineEdit* monthEnd, TAttachComboBox* me
 
 // An amount on screen: "￥1,234.50", "-￥0.30" (two decimals, halves to even).
 QString StatMoneyText(double value);
-// Shows a cell's number as money, right-aligned; the cell keeps its own text
-// (the figure that is saved and summed).
-class StatMoneyDelegate : public QStyledItemDelegate {
+// Shows a cell's number right-aligned, as it is.
+class StatNumberDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
-    QString displayText(const QVariant& value, const QLocale& locale) const override;
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+};
+// Shows a cell's number as money, right-aligned; the cell keeps its own text
+// (the figure that is saved and summed).
+class StatMoneyDelegate : public StatNumberDelegate {
+public:
+    using StatNumberDelegate::StatNumberDelegate;
+    QString displayText(const QVariant& value, const QLocale& locale) const override;
 };
 
 // The footer of a per-type list: "合计:￥" and the sum with at most two

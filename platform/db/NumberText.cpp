@@ -13,9 +13,17 @@ QString FormatGeneral(double value) {
     if (value == 0) return QStringLiteral("0");
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.15G", value);
-    // %G switches to the exponent form when the exponent is below -4; the
-    // general format keeps plain decimals down to 1E-5 only as well, so keep it.
     char* e = std::strchr(buf, 'E');
+    // %G writes 1E-5 up to 1E-4 with an exponent; the general format keeps them
+    // plain (its exponent form begins below 0.00001). The first significant
+    // digit is the fifth decimal there, so 19 decimals hold 15 digits.
+    if (e && std::atoi(e + 1) == -5) {
+        std::snprintf(buf, sizeof buf, "%.19f", value);
+        char* end = buf + std::strlen(buf);
+        while (end > buf && end[-1] == '0') --end;
+        if (end > buf && end[-1] == '.') --end;
+        return QString::fromLatin1(buf, int(end - buf));
+    }
     if (!e) return QString::fromLatin1(buf);
     // Exponent form: "1.5E+20" -> "1.5E20", "1E-05" -> "1E-5".
     QString mant = QString::fromLatin1(buf, int(e - buf));

@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
+#include <string>
+
 #include "platform/db/Connection.h"
 #include "platform/db/NumberText.h"
 
@@ -121,7 +124,47 @@ bool bindValue(sqlite3_stmt* s, int idx, const QVariant& v) {
     }
 }
 
-QVariant columnValue(sqlite3_stmt* s, int c) {
+// The texts of a list repeat (names of kinds, assets and members, dates):
+// once a result is long, each column remembers the texts it met lately, so a
+// repeated text is one shared QString instead of a conversion and an
+// allocation per cell. Short results (most of them one row) never set it up.
+class TextCache {
+public:
+    explicit TextCache(int columns) : columns_(size_t(columns)) {}
+
+    void activate() { slots_.resize(columns_ * kSlots); }
+
+    QVariant text(int column, const char* p, int n) {
+        if (slots_.empty() || n > kMaxCached) return QVariant(QString::fromUtf8(p, n));
+        Slot& s = slots_[size_t(column) * kSlots + (hash(p, n) & (kSlots - 1))];
+        if (s.used && s.key.size() == size_t(n) && std::memcmp(s.key.data(), p, size_t(n)) == 0)
+            return s.value;
+        s.used = true;
+        s.key.assign(p, size_t(n));
+        s.value = QVariant(QString::fromUtf8(p, n));
+        return s.value;
+    }
+
+    static constexpr size_t kLongResult = 32;  // rows before the cache is set up
+
+private:
+    static constexpr size_t kSlots = 64;  // a power of two
+    static constexpr int kMaxCached = 64;
+    struct Slot {
+        bool used = false;
+        std::string key;  // the UTF-8 bytes
+        QVariant value;
+    };
+    static size_t hash(const char* p, int n) {
+        size_t h = 1469598103934665603ull;  // FNV-1a
+        for (int i = 0; i < n; ++i) h = (h ^ static_cast<unsigned char>(p[i])) * 1099511628211ull;
+        return h ^ (h >> 29);
+    }
+    size_t columns_;
+    std::vector<Slot> slots_;
+};
+
+QVariant columnValue(sqlite3_stmt* s, int c, TextCache& texts) {
     switch (sqlite3_column_type(s, c)) {
     case SQLITE_INTEGER:
         return QVariant(qlonglong(sqlite3_column_int64(s, c)));
@@ -132,9 +175,10 @@ QVariant columnValue(sqlite3_stmt* s, int c) {
     case SQLITE_BLOB:
         return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(s, c)),
                                    sqlite3_column_bytes(s, c)));
-    default:
-        return QVariant(QString::fromUtf8(
-            reinterpret_cast<const char*>(sqlite3_column_text(s, c)), sqlite3_column_bytes(s, c)));
+    default: {
+        const char* p = reinterpret_cast<const char*>(sqlite3_column_text(s, c));
+        return texts.text(c, p, sqlite3_column_bytes(s, c));
+    }
     }
 }
 
@@ -175,11 +219,13 @@ bool Query::run(bool select, QString& error) {
     std::vector<std::vector<QVariant>> rows;
     QStringList names;
     for (int c = 0; c < cols; ++c) names << QString::fromUtf8(sqlite3_column_name(st.s, c));
+    TextCache texts(cols);
     while ((rc = sqlite3_step(st.s)) == SQLITE_ROW) {
         std::vector<QVariant> row;
         row.reserve(size_t(cols));
-        for (int c = 0; c < cols; ++c) row.push_back(columnValue(st.s, c));
+        for (int c = 0; c < cols; ++c) row.push_back(columnValue(st.s, c, texts));
         rows.push_back(std::move(row));
+        if (rows.size() == TextCache::kLongResult) texts.activate();
     }
     if (rc != SQLITE_DONE) {
         error = QString::fromUtf8(sqlite3_errmsg(db));

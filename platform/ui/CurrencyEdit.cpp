@@ -85,7 +85,9 @@ bool TCurrencyEdit::acceptsTyped(const QString& before, const QString& text) {
             return false;
         }
     }
-    return true;
+    // Eleven characters never exceed the largest value; a longer text the
+    // program wrote could, once its point is deleted or it is pasted over.
+    return text.size() <= kMaxChars || text.toDouble() <= kMaxValue;
 }
 
 double TCurrencyEdit::value() const {

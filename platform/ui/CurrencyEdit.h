@@ -24,7 +24,8 @@ public:
 
     // Whether `text` may result from typing into an edit that held `before`:
     // only digits and one '.', and longer than kMaxChars only when it does not
-    // grow (so a longer text the program wrote can still be shortened).
+    // grow (so a longer text the program wrote can still be shortened) and
+    // stays within kMaxValue.
     static bool acceptsTyped(const QString& before, const QString& text);
 
 protected:

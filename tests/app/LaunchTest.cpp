@@ -98,8 +98,10 @@ TEST_F(LaunchTest, UnopenableMainFileIsReportedAndLeftAsItIs) {
 
 TEST_F(LaunchTest, CatalogueFailingAfterTheMainDatabaseOpened) {
     QDir().mkpath(program.folder() + "data");
-    writeFile(allDb(), "not a database at all, but long enough to be read as one........");
+    const QByteArray garbage = "not a database at all, but long enough to be read as one........";
+    writeFile(allDb(), garbage);
     EXPECT_EQ(launch(), LaunchResult::NoDatabase);
+    EXPECT_EQ(readAll(allDb()), garbage) << "never replaced by the pristine file";
     EXPECT_FALSE(model->FDbReady);
     ASSERT_EQ(program.prompts().shown().size(), 1u);
     EXPECT_TRUE(program.prompts().last().text.startsWith("连接数据失败，请确认是否完整安装："));

@@ -679,6 +679,14 @@ TEST_F(BookingTest, MoneyAssetButtonSelectsTheNewAsset) {
     EXPECT_EQ(in->CBToBook->currentText(), "备用金");
     EXPECT_NE(TSeqBaseForm::ComboCode(in->CBToBook), first);
     EXPECT_EQ(in->EToBook->text(), "7");
+
+    // A create that is refused and then left: no asset, the choice stays.
+    choose(in->CBToBook, kCard);
+    createMoneyAssetWhenAsked("   ", "1");
+    in->SpeedButton1->click();
+    EXPECT_EQ(in->CBToBook->currentText(), kCard);
+    EXPECT_EQ(in->EToBook->text(), "0.1");
+    EXPECT_EQ(p.scalar("select count(*) from assets"), "6");  // placeholder, 2 here, 3 new
 }
 
 }  // namespace

@@ -237,6 +237,27 @@ TEST_F(UndoTest, FiltersByRangeKindAndDetailType) {
     EXPECT_TRUE(p.prompts().shown().empty());
 }
 
+TEST_F(UndoTest, AFailedListIsShownOnceAndKeepsUndoAndDescription) {
+    book(codes::kSeqIncome, "10", 0, 1, "奖金");
+    auto w = open();
+    w->SpSelect->click();
+    ASSERT_TRUE(w->SpUndo->isEnabled());
+    ASSERT_EQ(w->PDesc->text(), "备注:奖金");
+    // A temporary table of the same name hides the members on this connection.
+    p.exec("create temp table operator (x)");
+    w->SpSelect->click();
+    EXPECT_EQ(prompts(), QStringList({"2:查询记帐流水错误,no such column: o.name"}));
+    EXPECT_FALSE(p.model().ADUndoPaymentSeq.active());
+    EXPECT_EQ(w->DBGridSeq->model()->rowCount(), 0);
+    EXPECT_TRUE(w->SpUndo->isEnabled());
+    EXPECT_EQ(w->PDesc->text(), "备注:奖金");
+    // With the list closed the command does nothing.
+    p.prompts().clear();
+    w->SpUndo->click();
+    EXPECT_TRUE(p.prompts().shown().empty());
+    p.exec("drop table temp.operator");
+}
+
 TEST_F(UndoTest, GridShowsNewestFirstSortsByTitleAndSumsTheAmounts) {
     const int a = book(codes::kSeqIncome, "100", 0, 1);
     const int b = book(codes::kSeqExpense, "0.5", 1, 0, "午饭");
@@ -277,6 +298,15 @@ TEST_F(UndoTest, GridShowsNewestFirstSortsByTitleAndSumsTheAmounts) {
     EXPECT_EQ(w->PDesc->text(), "备注:午饭");
     pick(*w, a);
     EXPECT_EQ(w->PDesc->text(), "");
+}
+
+TEST_F(UndoTest, DescriptionLineShowsTheTextAsTyped) {
+    const QString typed = "<b>午饭</b><br>&amp;";
+    book(codes::kSeqExpense, "5", 1, 0, typed);
+    auto w = open();
+    w->SpSelect->click();
+    EXPECT_EQ(w->PDesc->text(), "备注:" + typed);
+    EXPECT_EQ(w->PDesc->textFormat(), Qt::PlainText);
 }
 
 TEST(UndoSumText, FormatsTheFooter) {

@@ -296,6 +296,23 @@ TEST_F(OrvaneLabelTest, ShadowCopyAndDisabledLook) {
     EXPECT_EQ(g.of(orvane::GrayTextColor()), text);
 }
 
+TEST_F(OrvaneLabelTest, RaisedAndRecessedCopiesInTheSystemColours) {
+    const auto text = grab().of(Qt::black);
+    const QColor shadow = orvane::BtnShadowColor(), light = orvane::BtnHighlightColor();
+    struct Case {
+        TTextStyle style;
+        QColor down, up;  // the copy moved by (+1, +1), then the one by (-1, -1)
+    };
+    for (const Case& c : {Case{tsRaised, shadow, light}, Case{tsRecessed, light, shadow}}) {
+        SCOPED_TRACE(c.style);
+        label->SetTextStyle(c.style);
+        const Grab g = grab();
+        const auto up = shifted(text, {QPoint(-1, -1)}) - text;
+        EXPECT_EQ(g.of(c.up), up);
+        EXPECT_EQ(g.of(c.down), shifted(text, {QPoint(1, 1)}) - text - up);
+    }
+}
+
 TEST_F(OrvaneLabelTest, OpaqueLabelFillsItsBackground) {
     QPalette lp = label->palette();
     lp.setColor(QPalette::Window, Qt::green);

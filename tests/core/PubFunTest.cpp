@@ -206,6 +206,7 @@ TEST(PubFunDialogs, AskSaveFileNameForcesTheExtension) {
         {"xls", d + "my.folder/list", d + "my.folder/list.xls"},
         {"xls", d + "list.xls", d + "list.xls"},
         {"xls", d + ".xls", d + ".xls"},
+        {"txt", d + "报表\u3000", d + "报表\u3000.txt"},  // only blanks and control characters go
     };
     for (const auto& c : cases) {
         ui::ScriptedPrompter script;
@@ -330,6 +331,7 @@ TEST(PubFunControls, SetDatePickerFromText) {
         {"2024/03/15", true, QDate(2024, 3, 15)},  // the characters between are not checked
         {"20240229", true, QDate(2024, 2, 29)},
         {"2024-3-15", false, before},
+        {"2024年03月15", false, before},  // 12 bytes in GBK
         {"20230230", false, before},
         {"20231301", false, before},
         {"abcd0101", false, before},

@@ -43,6 +43,9 @@ protected:
         journal(2, "2024-03-02", 12, 2, 501, 0, 100000, 0, "二");
         // Expense type 77 has no entry in dictionary 12: never listed.
         journal(4, "2024-03-02", 12, 77, 501, 0, 100000, 0, "四");
+        // No member 999999, no asset 998: never listed either.
+        journal(7, "2024-03-02", 12, 1, 501, 0, 999999, 0, "七");
+        journal(8, "2024-03-02", 13, 1, 501, 998, 100000, 0, "八");
         journal(6, "2024-03-04", 12, 1, 501, 0, 100000, 0, "六");
     }
 

@@ -118,6 +118,18 @@ TEST(CurrencyEdit, ProgramTextIsNeverCutAndCanBeShortenedButNotLengthened) {
     e.selectAll();
     typeKeys(&e, "9");  // replaced by typing: held to the limit from here on
     EXPECT_EQ(e.text(), "9");
+
+    // Shortening must not leave the range: without its point the text would
+    // read as 1234567890125.
+    e.setText("12345678901.25");
+    e.setCursorPosition(12);
+    pressKey(&e, Qt::Key_Backspace);
+    EXPECT_EQ(e.text(), "12345678901.25");
+    e.setSelection(11, 2);  // ".2" pasted over with a digit
+    QApplication::clipboard()->setText("9");
+    QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+    QApplication::sendEvent(&e, &paste);
+    EXPECT_EQ(e.text(), "12345678901.25");
 }
 
 TEST(CurrencyEdit, SetValueClampsToTheRangeAndWritesTheGeneralFormat) {

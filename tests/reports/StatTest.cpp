@@ -14,6 +14,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -65,6 +66,12 @@ Rows listRows(const db::Query& q) {
                         db::Field(q.value(r, q.fieldIndex("in_type"))).asString(),
                         db::Field(q.value(r, q.fieldIndex("amount"))).asString()});
     return rows;
+}
+
+// The text a view shows for a cell, through the cell's delegate.
+QString shown(const QAbstractItemView* view, const QModelIndex& index) {
+    return static_cast<QStyledItemDelegate*>(view->itemDelegateForIndex(index))
+        ->displayText(index.data(), QLocale());
 }
 
 void sendDoubleClick(QWidget* w, QPoint pos = {4, 4}) {
@@ -305,6 +312,51 @@ TEST_F(StatTest, FailedSaveKeepsTheExistingFile) {
     EXPECT_EQ(QDir(p.folder()).entryList({"keep*"}, QDir::Files | QDir::Hidden),
               QStringList{"keep.txt"});
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// Sales of member 1 in July to September: a gain and a loss of the same kind
+// in one month, a sale at the cost price alone in a month, and sales that do
+// not count (status 1, statistics type 1).
+TEST_F(StatTest, SalesGainsAndLossesOfOneMonth) {
+    row(31, "2024-07-01", 50, 1, 3, 17, 1, 0, 0, 1, 50);    // at cost
+    row(32, "2024-07-02", 40, 1, 1, 17, 1, 0, 0, 1, 40);    // loss 60
+    row(33, "2024-07-03", 36, 1, 2, 19, 1, 0, 0, 3, 12);    // gain 6
+    row(34, "2024-07-04", 14, 1, 2, 19, 1, 0, 0, 2, 7);     // loss 6
+    row(35, "2024-07-05", 10, 1, 1, 17, 1, 1, 0, 1, 10);    // cancelled
+    row(36, "2024-07-06", 200, 1, 2, 19, 1, 0, 1, 10, 20);  // not counted
+    row(37, "2024-07-07", 5, 1, 1, 21, 1);
+    row(38, "2024-08-08", 7, 1, 1, 21, 1);
+    row(39, "2024-09-09", 40, 1, 2, 19, 1, 0, 0, 4, 10);  // at cost, alone
+
+    TStatSeqForm form;
+    setRange(form.EMonthBeg, form.EMonthEnd, "2024-07", "2024-09");
+    const int member1 = indexOfCode(form.CBOperator, "1");
+    form.CBOperator->setCurrentIndex(member1);
+    emit form.CBOperator->activated(member1);
+    EXPECT_EQ(treeRows(form.TLStatSeq),
+              (Rows{{"2024-07", "0", "5", "6", "11", "0", "60", "6", "66", "-55"},
+                    {"2024-08", "0", "7", "0", "7", "0", "0", "0", "0", "7"},
+                    {"2024-09", "0", "0", "0", "0", "0", "0", "0", "0", "0"},
+                    {"合计:", "0", "12", "6", "18", "0", "60", "6", "66", "-48"},
+                    {"平均:", "0", "4", "2", "6", "0", "20", "2", "22", "-16"}}));
+    const QModelIndex net = form.TLStatSeq->model()->index(0, TStatSeqForm::cInReal);
+    EXPECT_EQ(shown(form.TLStatSeq, net), "-￥55.00");
+
+    // Per type: the rent of two months merges; a sale at cost is in neither list.
+    TStatSeqDetailForm detail;
+    setRange(detail.EMonthBeg, detail.EMonthEnd, "2024-07", "2024-09");
+    detail.CBOperator->setCurrentIndex(indexOfCode(detail.CBOperator, "1"));
+    detail.SpSelect->click();
+    EXPECT_TRUE(p.prompts().shown().empty());
+    EXPECT_EQ(listRows(p.model().ADStatSeqDetailIn),
+              (Rows{{"2", "房产-租金收入", "12"}, {"3", "股票-卖出", "6"}}));
+    EXPECT_EQ(listRows(p.model().ADStatSeqDetailOut),
+              (Rows{{"3", "房产-卖出", "60"}, {"3", "股票-卖出", "6"}}));
+    EXPECT_EQ(detail.LSumIn->text(), "合计:￥18");
+    EXPECT_EQ(detail.LSumOut->text(), "合计:￥66");
+    // The income amount is a currency column, the expense amount is not.
+    EXPECT_EQ(shown(detail.dxDBGrid1, detail.dxDBGrid1->model()->index(0, 2)), "￥12.00");
+    EXPECT_EQ(shown(detail.dxDBGrid3, detail.dxDBGrid3->model()->index(0, 2)), "60");
 }
 
 TEST_F(StatTest, PerTypeListsAndFooters) {

@@ -86,8 +86,8 @@ TEST(Des, EncryptToHexPadsKeyAndTextWithNuls)
         {QString::fromUtf8("a\0b", 3), "abcde", "92C361C53CF50114"},  // inner NUL kept
         {"123456", "abcdefgh", "9E65927DDE273488"},
         {"123456", "abcdefghIJKL", "9E65927DDE273488"},  // bytes past the eighth ignored
-        {"123456", "", "AB90BFAE8DFEFE15"},               // empty key = eight NULs
-        {"123456", "ab", "856294FA7F54A4E9"},             // 2 bytes and six NULs
+        {"123456", "", "AB90BFAE8DFEFE15"},              // empty key = eight NULs
+        {"123456", "ab", "856294FA7F54A4E9"},            // 2 bytes and six NULs
         {"", "abcde", ""},
         // GBK: two bytes per character (UTF-8 would need three blocks).
         {QStringLiteral("栎岩家庭理财"), "abcde", "78F08CAD5C68A5871CA24135AB7E66CD"},
@@ -127,11 +127,11 @@ TEST(Des, DecryptFromHexReadsPairsFromTheLeft)
         QString plain;
     } cases[] = {
         {"C424F8E54E27FC33", true, "123456"},
-        {"c424f8e54e27fc33", true, "123456"},    // lower-case digits count too
-        {"C424F8E54E27FC33A", true, "123456"},   // odd last digit ignored
-        {"C424F8E54E27FC33Z", true, "123456"},   // ... even when it is no digit
+        {"c424f8e54e27fc33", true, "123456"},               // lower-case digits count too
+        {"C424F8E54E27FC33A", true, "123456"},              // odd last digit ignored
+        {"C424F8E54E27FC33Z", true, "123456"},              // ... even when it is no digit
         {QStringLiteral("C424F8E54E27FC33中"), false, ""},  // two GBK bytes: a whole pair
-        {"C424F8E54E27FC33AB", true, "123456"},  // bytes past the last block ignored
+        {"C424F8E54E27FC33AB", true, "123456"},             // bytes past the last block ignored
         {"", true, ""},
         {"C424F8E54E27FC3G", false, ""},
         {"C424 F8E54E27FC33", false, ""},

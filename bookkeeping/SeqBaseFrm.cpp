@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "bookkeeping/AssetsMoneyAddFrm.h"
+#include "bookkeeping/BookingWrites.h"
 #include "core/AttachComboBox.h"
 #include "core/Codes.h"
 #include "core/DateModel.h"
@@ -69,6 +70,10 @@ void TSeqBaseForm::SpOutClick() { close(); }
 
 void TSeqBaseForm::ClearOperator() { CBOperator->setCurrentIndex(-1); }
 
+void TSeqBaseForm::SelectFirst(QComboBox* combo) {
+    combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
+}
+
 // ---- check
 
 bool TSeqBaseForm::CheckAmountEntry(QLineEdit* edit) {
@@ -104,6 +109,16 @@ FrameValues TSeqBaseForm::CollectFrame() const {
     v.userId = ComboCode(CBOperator);
     v.desc = MDesc->toPlainText();
     return v;
+}
+
+MoneyBooking TSeqBaseForm::CollectMoneyBooking() const {
+    const FrameValues f = CollectFrame();
+    MoneyBooking b;
+    b.seqDate = f.seqDate;
+    b.createDate = f.createDate;
+    b.userId = f.userId;
+    b.desc = f.desc;
+    return b;
 }
 
 // ---- confirm, safety copy, ids and balances

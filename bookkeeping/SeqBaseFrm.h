@@ -21,6 +21,7 @@ class QPlainTextEdit;
 class QComboBox;
 class TAttachComboBox;
 class TBookingWrite;
+struct MoneyBooking;
 
 // The values of the common controls, taken at the collect step.
 struct FrameValues {
@@ -75,6 +76,8 @@ protected:
 
     // ---- collect
     FrameValues CollectFrame() const;
+    // A money booking holding the frame's values; the rest is the window's.
+    MoneyBooking CollectMoneyBooking() const;
 
     // ---- confirm: "确认要保存本次操作吗？" (Yes/No); false on No.
     bool ConfirmSave();
@@ -114,4 +117,6 @@ protected:
 
     // CBOperator := no member.
     void ClearOperator();
+    // The first entry of the combo; none when it is empty.
+    static void SelectFirst(QComboBox* combo);
 };

@@ -14,12 +14,6 @@
 #include "platform/ui/CurrencyEdit.h"
 #include "ui_SeqMoneyChgFrm.h"
 
-namespace {
-
-void selectFirst(TAttachComboBox* combo) { combo->setCurrentIndex(combo->count() > 0 ? 0 : -1); }
-
-}  // namespace
-
 TSeqMoneyChgForm::TSeqMoneyChgForm(QWidget* parent)
     : TSeqBaseForm(parent), ui(std::make_unique<Ui::TSeqMoneyChgForm>()) {
     ui->setupUi(this);
@@ -41,12 +35,12 @@ void TSeqMoneyChgForm::FormCreate() {
     EAmount->setText(QStringLiteral("0"));
     db::Query& q = QvModel->AdQuery;
     LoadDictToAttachCombo(codes::kDictTransferType, false, q, CBPayType);
-    selectFirst(CBPayType);
+    SelectFirst(CBPayType);
     LoadAssetsToAttachCombo(codes::kAssetMoney, false, q, CBFromBook);
-    selectFirst(CBFromBook);
+    SelectFirst(CBFromBook);
     CBFromBookChange();
     LoadAssetsToAttachCombo(codes::kAssetMoney, false, q, CBToBook);
-    selectFirst(CBToBook);
+    SelectFirst(CBToBook);
     CBToBookChange();
 
     connect(CBFromBook, &QComboBox::activated, this, &TSeqMoneyChgForm::CBFromBookChange);
@@ -69,12 +63,7 @@ void TSeqMoneyChgForm::SpAddClick() {
     if (!CheckComboText(CBOperator, QStringLiteral("请选择家庭成员"))) return;
 
     // collect
-    const FrameValues f = CollectFrame();
-    MoneyBooking b;
-    b.seqDate = f.seqDate;
-    b.createDate = f.createDate;
-    b.userId = f.userId;
-    b.desc = f.desc;
+    MoneyBooking b = CollectMoneyBooking();
     b.amount = EAmount->text();
     b.payType = ComboCode(CBPayType);
     b.fromAssets = ComboCode(CBFromBook);
@@ -113,11 +102,11 @@ void TSeqMoneyChgForm::SpAddClick() {
 
 void TSeqMoneyChgForm::SpCancelClick() {
     EAmount->setText(QStringLiteral("0"));
-    selectFirst(CBPayType);
+    SelectFirst(CBPayType);
     ClearOperator();
-    selectFirst(CBFromBook);
+    SelectFirst(CBFromBook);
     CBFromBookChange();
-    selectFirst(CBToBook);
+    SelectFirst(CBToBook);
     CBToBookChange();
     EAmount->setFocus();
     EAmount->selectAll();

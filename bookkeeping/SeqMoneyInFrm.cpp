@@ -32,11 +32,11 @@ void TSeqMoneyInForm::FormCreate() {
     EAmount->setText(QStringLiteral("0"));
     db::Query& q = QvModel->AdQuery;
     LoadDictToAttachCombo(codes::kDictIncomeType, false, q, CBPayType);
-    CBPayType->setCurrentIndex(CBPayType->count() > 0 ? 0 : -1);
+    SelectFirst(CBPayType);
     LoadDictToAttachCombo(codes::kDictStatType, false, q, CBStatType);
     SelectAttachComboItem(CBStatType, QStringLiteral("正常"), false);
     LoadAssetsToAttachCombo(codes::kAssetMoney, false, q, CBToBook);
-    CBToBook->setCurrentIndex(CBToBook->count() > 0 ? 0 : -1);
+    SelectFirst(CBToBook);
     CBToBookChange();
 
     connect(CBToBook, &QComboBox::activated, this, &TSeqMoneyInForm::CBToBookChange);
@@ -52,12 +52,7 @@ void TSeqMoneyInForm::SpAddClick() {
     if (!CheckComboText(CBStatType, QStringLiteral("请选择统计类型"))) return;
 
     // collect
-    const FrameValues f = CollectFrame();
-    MoneyBooking b;
-    b.seqDate = f.seqDate;
-    b.createDate = f.createDate;
-    b.userId = f.userId;
-    b.desc = f.desc;
+    MoneyBooking b = CollectMoneyBooking();
     b.amount = EAmount->text();
     b.payType = ComboCode(CBPayType);
     b.toAssets = ComboCode(CBToBook);
@@ -89,10 +84,10 @@ void TSeqMoneyInForm::SpAddClick() {
 
 void TSeqMoneyInForm::SpCancelClick() {
     EAmount->setText(QStringLiteral("0"));
-    CBPayType->setCurrentIndex(CBPayType->count() > 0 ? 0 : -1);
+    SelectFirst(CBPayType);
     ClearOperator();
     SelectAttachComboItem(CBStatType, QStringLiteral("正常"), false);
-    CBToBook->setCurrentIndex(CBToBook->count() > 0 ? 0 : -1);
+    SelectFirst(CBToBook);
     CBToBookChange();
     EAmount->setFocus();
     EAmount->selectAll();

@@ -32,11 +32,11 @@ void TSeqMoneyOutForm::FormCreate() {
     EAmount->setText(QStringLiteral("0"));
     db::Query& q = QvModel->AdQuery;
     LoadDictToAttachCombo(codes::kDictExpenseType, false, q, CBPayType);
-    CBPayType->setCurrentIndex(CBPayType->count() > 0 ? 0 : -1);
+    SelectFirst(CBPayType);
     LoadDictToAttachCombo(codes::kDictStatType, false, q, CBStatType);
     SelectAttachComboItem(CBStatType, QStringLiteral("正常"), false);
     LoadAssetsToAttachCombo(codes::kAssetMoney, false, q, CBFromBook);
-    CBFromBook->setCurrentIndex(CBFromBook->count() > 0 ? 0 : -1);
+    SelectFirst(CBFromBook);
     CBFromBookChange();
 
     connect(CBFromBook, &QComboBox::activated, this, &TSeqMoneyOutForm::CBFromBookChange);
@@ -52,12 +52,7 @@ void TSeqMoneyOutForm::SpAddClick() {
     if (!CheckComboText(CBStatType, QStringLiteral("请选择统计类型"))) return;
 
     // collect
-    const FrameValues f = CollectFrame();
-    MoneyBooking b;
-    b.seqDate = f.seqDate;
-    b.createDate = f.createDate;
-    b.userId = f.userId;
-    b.desc = f.desc;
+    MoneyBooking b = CollectMoneyBooking();
     b.amount = EAmount->text();
     b.payType = ComboCode(CBPayType);
     b.fromAssets = ComboCode(CBFromBook);
@@ -89,10 +84,10 @@ void TSeqMoneyOutForm::SpAddClick() {
 
 void TSeqMoneyOutForm::SpCancelClick() {
     EAmount->setText(QStringLiteral("0"));
-    CBPayType->setCurrentIndex(CBPayType->count() > 0 ? 0 : -1);
+    SelectFirst(CBPayType);
     ClearOperator();
     SelectAttachComboItem(CBStatType, QStringLiteral("正常"), false);
-    CBFromBook->setCurrentIndex(CBFromBook->count() > 0 ? 0 : -1);
+    SelectFirst(CBFromBook);
     CBFromBookChange();
     EAmount->setFocus();
     EAmount->selectAll();

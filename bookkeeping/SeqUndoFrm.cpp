@@ -6,19 +6,16 @@
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLocale>
 #include <QPushButton>
-#include <QStyledItemDelegate>
-#include <cmath>
 
 #include "bookkeeping/SeqUndoFun.h"
 #include "core/AttachComboBox.h"
 #include "core/Codes.h"
 #include "core/DateModel.h"
 #include "core/MessageFrm.h"
+#include "core/MoneyDelegate.h"
 #include "core/PubFun.h"
 #include "core/QuvanFun.h"
-#include "core/Rounding.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DataGrid.h"
 #include "ui_SeqUndoFrm.h"
@@ -46,27 +43,6 @@ const Column kColumns[] = {
     {"curr_price", "操作单价", 80},
     {"create_date", "录入时间", 86},
     {"desc", "备注", 80},
-};
-
-// A currency column: "￥" and two decimals, right-aligned.
-class MoneyDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QString displayText(const QVariant& value, const QLocale&) const override {
-        bool ok = false;
-        const double v = value.toString().toDouble(&ok);
-        if (!ok) return value.toString();
-        const double r = RoundTo2(v);
-        const QString digits =
-            QLocale(QLocale::Chinese, QLocale::China).toString(std::fabs(r), 'f', 2);
-        return (r < 0 ? QStringLiteral("-￥") : QStringLiteral("￥")) + digits;
-    }
-
-protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
-        QStyledItemDelegate::initStyleOption(option, index);
-        option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
-    }
 };
 
 const db::Query& list() { return QvModel->ADUndoPaymentSeq; }
@@ -242,5 +218,5 @@ void TSeqUndoForm::UpdateFooter() {
     const int c = list().fieldIndex(QStringLiteral("amount"));
     double sum = 0;
     for (int r = 0; r < list().recordCount(); ++r) sum += list().value(r, c).toDouble();
-    DBGridSeq->setFooterText(UndoSumText(sum));
+    DBGridSeq->setFooterText(SumFooterText(sum));
 }

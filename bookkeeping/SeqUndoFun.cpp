@@ -1,6 +1,5 @@
 #include "bookkeeping/SeqUndoFun.h"
 
-#include <cmath>
 #include <iterator>
 
 #include "bookkeeping/BookingWrites.h"
@@ -8,7 +7,6 @@
 #include "core/DateModel.h"
 #include "core/MessageFrm.h"
 #include "core/QuvanFun.h"
-#include "core/Rounding.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Prompter.h"
 
@@ -86,14 +84,6 @@ bool QueryUndoList(TQvModel& model, const UndoFilter& f, QString& err) {
     // what the statistics count.
     return QueryPaymentSeq(model.ADUndoPaymentSeq, QString(), f.dateFrom, f.dateTo, f.seqType,
                            f.payType, QString(), QStringLiteral("0"), QString(), err);
-}
-
-QString UndoSumText(double sum) {
-    const double r = RoundTo2(sum);
-    QString digits = QString::number(std::fabs(r), 'f', 2);
-    while (digits.endsWith(QLatin1Char('0'))) digits.chop(1);
-    if (digits.endsWith(QLatin1Char('.'))) digits.chop(1);
-    return (r < 0 ? QStringLiteral("合计:-￥") : QStringLiteral("合计:￥")) + digits;
 }
 
 // ---- The money reversals

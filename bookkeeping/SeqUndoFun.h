@@ -48,10 +48,6 @@ struct UndoFilter {
 // and the list is closed.
 bool QueryUndoList(TQvModel& model, const UndoFilter& filter, QString& err);
 
-// "合计:￥" + the sum with at most two decimals and no trailing zeros, or
-// "合计:-￥" + its absolute value for a negative sum.
-QString UndoSumText(double sum);
-
 // ---- The reversals. Each reads what it needs, asks its question, writes
 // through write (whose model it works on) and returns true when everything it
 // had to write is written; false after No (no message), a refusal or a

@@ -4,25 +4,17 @@
 #include <QFile>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "core/Des.h"
+#include "platform/sys/FileCopy.h"
 
 namespace {
 
 const char* const kKeyName = "DesKey";
 const char* const kPasswordName = "DbPassword";
-
-QString SystemMessage(int err)
-{
-    char buf[256];
-    return QString::fromLocal8Bit(strerror_r(err, buf, sizeof buf));
-}
 
 bool IsDesKey(const QString& s)
 {
@@ -57,7 +49,7 @@ bool RandomText(const char* alphabet, int count, QString& out, QString& error)
         if (got < 0) {
             if (errno == EINTR)
                 continue;
-            error = QStringLiteral("无法生成安装设置：") + SystemMessage(errno);
+            error = QStringLiteral("无法生成安装设置：") + SystemErrorText(errno);
             return false;
         }
         for (ssize_t i = 0; i < got && out.size() < count; ++i)
@@ -76,47 +68,6 @@ bool Generate(InstallSettings& s, QString& error)
                     password, error))
         return false;
     return EncryptToHex(password, s.desKey, s.dbPasswordHex, error);
-}
-
-bool WriteAll(int fd, const QByteArray& data)
-{
-    const char* p = data.constData();
-    size_t n = static_cast<size_t>(data.size());
-    while (n > 0) {
-        const ssize_t w = ::write(fd, p, n);
-        if (w < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        p += w;
-        n -= static_cast<size_t>(w);
-    }
-    return true;
-}
-
-// Writes the file whole under a temporary name, then links it in without
-// replacing: a crash leaves no half file, and a file already there wins.
-// 0 when written, EEXIST when one was there, else the failing call's errno.
-int WriteNewFile(const QByteArray& path, const QByteArray& data)
-{
-    QByteArray temp = path + ".XXXXXX";
-    const int fd = mkostemp(temp.data(), O_CLOEXEC);  // 0600
-    if (fd < 0)
-        return errno;
-    int err = 0;
-    if (fchmod(fd, 0600) != 0 || !WriteAll(fd, data) || fsync(fd) != 0)
-        err = errno;
-    if (::close(fd) != 0 && err == 0)
-        err = errno;
-    if (err == 0 && renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, path.constData(),
-                              RENAME_NOREPLACE) != 0) {
-        err = errno;
-        if (err == EINVAL || err == ENOSYS)  // no such rename here: a hard link also refuses
-            err = ::link(temp.constData(), path.constData()) == 0 ? 0 : errno;
-    }
-    ::unlink(temp.constData());  // gone after a rename; the spare name after a link
-    return err;
 }
 
 QString FilePath(const QString& folder)
@@ -183,10 +134,11 @@ bool EnsureInstallSettings(const QString& folder, InstallSettings& out, QString&
             return false;
         const QByteArray data = QByteArray(kKeyName) + '=' + fresh.desKey.toLatin1() + '\n' +
                                 kPasswordName + '=' + fresh.dbPasswordHex.toLatin1() + '\n';
-        const int err = WriteNewFile(native, data);
+        // Never replaces: a file that appeared meanwhile wins.
+        const int err = WriteFileSafe(path, data, 0600, true);
         if (err != 0 && err != EEXIST) {
             error = QStringLiteral("无法写入安装设置文件：") + path + QStringLiteral("，") +
-                    SystemMessage(err);
+                    SystemErrorText(err);
             return false;
         }
     }

@@ -42,6 +42,13 @@ bool ExecSql(db::Query& query, const QString& sql, QString& error, const db::Par
     return RunSql(query, sql, false, error, params);
 }
 
+QVariant CodeParam(const QString& code) {
+    bool ok = false;
+    const qlonglong n = code.trimmed().toLongLong(&ok);
+    if (ok) return QVariant(n);
+    return QVariant(code);
+}
+
 namespace {
 
 bool connectDb(db::Connection& connection, const QString& programFolder, const QString& name,

@@ -3,6 +3,7 @@
 // None of them throws or shows anything; failures return the driver's message.
 
 #include <QString>
+#include <QVariant>
 
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -13,6 +14,10 @@ bool RunSql(db::Query& query, const QString& sql, bool isSelect, QString& error,
             const db::Params& params = {});
 bool OpenSql(db::Query& query, const QString& sql, QString& error, const db::Params& params = {});
 bool ExecSql(db::Query& query, const QString& sql, QString& error, const db::Params& params = {});
+
+// An id or code as a statement's parameter: a whole number binds as one, so
+// that it compares with the integer columns; anything else binds as its text.
+QVariant CodeParam(const QString& code);
 
 // Open the main database / the backup catalogue below programFolder, creating
 // each from its pristine file when missing. programFolder ends with '/'.

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/DateModel.h"
+#include "core/Rounding.h"
 #include "platform/sys/FileCopy.h"
 #include "platform/sys/Gbk.h"
 #include "platform/sys/IniFile.h"
@@ -435,6 +436,14 @@ QString TrimBlanks(const QString& s) {
     while (b < e && s[b].unicode() <= ' ') ++b;
     while (e > b && s[e - 1].unicode() <= ' ') --e;
     return s.mid(b, e - b);
+}
+
+QString SumFooterText(double sum) {
+    const double r = RoundTo2(sum);
+    QString digits = QString::number(std::fabs(r), 'f', 2);
+    while (digits.endsWith(QLatin1Char('0'))) digits.chop(1);
+    if (digits.endsWith(QLatin1Char('.'))) digits.chop(1);
+    return (r < 0 ? QStringLiteral("合计:-￥") : QStringLiteral("合计:￥")) + digits;
 }
 
 void InitFormsResources() {

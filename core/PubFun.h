@@ -31,6 +31,10 @@ bool IsAllDigits(const QString& text);
 // Blanks and control characters off both ends, as stored texts were trimmed
 // when they were written (a full-width blank is kept).
 QString TrimBlanks(const QString& text);
+// The footer of a list of amounts: "合计:￥" and the sum rounded to cents with
+// no trailing zeros and no grouping; a negative sum as "合计:-￥" and its
+// absolute value.
+QString SumFooterText(double sum);
 // The pictures of the window layouts (a resource of the static core library).
 void InitFormsResources();
 // days := "28" .. "31" for a 4-character year and a month of 1 to 12 written

@@ -18,16 +18,6 @@
 
 namespace {
 
-
-// An id or code as the statement's parameter: a whole number binds as one, so
-// that it compares with the integer columns; anything else binds as its text.
-QVariant codeParam(const QString& code) {
-    bool ok = false;
-    const qlonglong n = code.trimmed().toLongLong(&ok);
-    if (ok) return QVariant(n);
-    return QVariant(code);
-}
-
 qlonglong wholeNumber(const QVariant& v) {
     if (v.typeId() == QMetaType::Double) return qlonglong(v.toDouble());
     bool ok = false;
@@ -147,14 +137,14 @@ void NextDictClass(db::Query& query, const QString& dictId, QString& result) {
     nextNumber(query,
                QStringLiteral("select max(class) from dict_def where dict_id=:dict_id"
                               " and class < 999999 "),
-               {{QStringLiteral(":dict_id"), codeParam(dictId)}}, result);
+               {{QStringLiteral(":dict_id"), CodeParam(dictId)}}, result);
 }
 
 void NextDictShowIndex(db::Query& query, const QString& dictId, QString& result) {
     nextNumber(query,
                QStringLiteral("select max(show_index) from dict_def where dict_id=:dict_id"
                               " and show_index < 999999 "),
-               {{QStringLiteral(":dict_id"), codeParam(dictId)}}, result);
+               {{QStringLiteral(":dict_id"), CodeParam(dictId)}}, result);
 }
 
 void NextBankShowIndex(db::Query& query, QString& result) {
@@ -170,7 +160,7 @@ void GetOperatorInfo(const QString& userId, QString& name, db::Query& query, QSt
     name.clear();
     QString err;
     if (!OpenSql(query, QStringLiteral("select passwd,name from operator where user_id=:user_id"),
-                 err, {{QStringLiteral(":user_id"), codeParam(userId)}})) {
+                 err, {{QStringLiteral(":user_id"), CodeParam(userId)}})) {
         error = QStringLiteral("校验用户出错：") + err;
         return;
     }
@@ -199,7 +189,7 @@ void LoadDictComboWithMap(db::Query& query, const QString& dictId, QComboBox* co
     if (!OpenSql(query,
                  QStringLiteral("select class_note,class from dict_def where dict_id=:dict_id"
                                 " order by dict_id,show_index "),
-                 error, {{QStringLiteral(":dict_id"), codeParam(dictId)}}) ||
+                 error, {{QStringLiteral(":dict_id"), CodeParam(dictId)}}) ||
         query.eof())
         return;
     combo->clear();
@@ -332,7 +322,7 @@ int GetAssetsBalance(db::Query& query, const QString& assetsId, double& balance,
     balance = 0;
     QString err;
     if (!OpenSql(query, QStringLiteral("select balance from assets where assets_id=:assets_id"),
-                 err, {{QStringLiteral(":assets_id"), codeParam(assetsId)}})) {
+                 err, {{QStringLiteral(":assets_id"), CodeParam(assetsId)}})) {
         error = QStringLiteral("查资产失败") + err;
         return -1;
     }

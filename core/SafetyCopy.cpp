@@ -1,14 +1,9 @@
 // Whole-file copies of the finance database, declared in QuvanFun.h.
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -82,18 +77,6 @@ bool checkIncoming(const QString& file, const QString& what, QString& err) {
     return true;
 }
 
-// The copy's bytes must be on disk before the rename makes it the database.
-bool syncFile(const QString& path, QString& err) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
-    if (fd < 0 || ::fsync(fd) != 0) {
-        err = QString::fromLocal8Bit(std::strerror(errno));
-        if (fd >= 0) ::close(fd);
-        return false;
-    }
-    ::close(fd);
-    return true;
-}
-
 // Puts file in place of the finance database: checked, copied beside it and
 // renamed over it, so that a failure at any step leaves the old file whole and
 // ConnectQV open on it.
@@ -104,7 +87,8 @@ bool replaceFinanceDb(const QString& file, const QString& what, QString& err) {
     const QString temp = target + QStringLiteral(".tmp");
     QFile::remove(temp);
     QString error;
-    if (!CopyFileForce(file, temp, 0, error) || !syncFile(temp, error)) {
+    // The copy is on disk when it returns, before the rename makes it the database.
+    if (!CopyFileForce(file, temp, 0, error)) {
         QFile::remove(temp);
         err = error;
         return false;

@@ -6,17 +6,6 @@
 #include "core/QuvanFun.h"
 #include "platform/db/Query.h"
 
-namespace {
-
-QVariant codeParam(const QString& code) {
-    bool ok = false;
-    const qlonglong n = code.trimmed().toLongLong(&ok);
-    if (ok) return QVariant(n);
-    return QVariant(code);
-}
-
-}  // namespace
-
 bool QueryAssetsDetail(db::Query& query, const QString& assetsId, int unitDictId, int payTypeDictId,
                        QString& err) {
     // Every field is aliased to the name the windows reach it by: qualified
@@ -57,7 +46,7 @@ bool QueryAssetsDetail(db::Query& query, const QString& assetsId, int unitDictId
     if (!OpenSql(query, sql, error,
                  {{QStringLiteral(":unit_dict"), unitDictId},
                   {QStringLiteral(":pay_type_dict"), payTypeDictId},
-                  {QStringLiteral(":assets_id"), codeParam(assetsId)}})) {
+                  {QStringLiteral(":assets_id"), CodeParam(assetsId)}})) {
         err += QStringLiteral("查询资产错误,") + error;
         return false;
     }
@@ -85,7 +74,7 @@ bool QueryPaymentSeq(db::Query& query, const QString& assetsId, const QString& d
     db::Params params;
     if (!assetsId.isEmpty()) {
         sql += QStringLiteral(" and ( s.from_assets= :assets_id or s.to_assets= :assets_id) ");
-        params.push_back({QStringLiteral(":assets_id"), codeParam(assetsId)});
+        params.push_back({QStringLiteral(":assets_id"), CodeParam(assetsId)});
     }
     // The stored dates are "yyyy-mm-dd" text, so text order is date order.
     if (!dateFrom.isEmpty()) {
@@ -105,7 +94,7 @@ bool QueryPaymentSeq(db::Query& query, const QString& assetsId, const QString& d
         if (value->isEmpty()) continue;
         const QString name = QLatin1Char(':') + QLatin1String(column);
         sql += QStringLiteral(" and s.") + QLatin1String(column) + QStringLiteral("= ") + name;
-        params.push_back({name, codeParam(*value)});
+        params.push_back({name, CodeParam(*value)});
     }
     sql += QStringLiteral(" order by s.seq_id ");
     QString error;

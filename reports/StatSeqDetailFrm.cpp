@@ -12,6 +12,7 @@
 #include "core/DateModel.h"
 #include "core/MessageFrm.h"
 #include "core/PubDataBaseFun.h"
+#include "core/PubFun.h"
 #include "core/QuvanFun.h"
 #include "platform/db/NumberText.h"
 #include "platform/ui/DataGrid.h"
@@ -149,11 +150,11 @@ TStatSeqDetailForm::TStatSeqDetailForm(QWidget* parent)
     dxDBGrid1->setDataSource(&QvModel->DsStatSeqDetailIn);
     dxDBGrid1->setCaption(kTypeField, QStringLiteral("收入类型"));
     dxDBGrid1->setCaption(kAmountField, QStringLiteral("收入金额"));
-    dxDBGrid1->setItemDelegateForColumn(kAmountColumn, new StatMoneyDelegate(dxDBGrid1));
+    dxDBGrid1->setItemDelegateForColumn(kAmountColumn, new MoneyDelegate(dxDBGrid1));
     dxDBGrid3->setDataSource(&QvModel->DsStatSeqDetailOut);
     dxDBGrid3->setCaption(kTypeField, QStringLiteral("支出类型"));
     dxDBGrid3->setCaption(kAmountField, QStringLiteral("支出金额"));
-    dxDBGrid3->setItemDelegateForColumn(kAmountColumn, new StatNumberDelegate(dxDBGrid3));
+    dxDBGrid3->setItemDelegateForColumn(kAmountColumn, new NumberDelegate(dxDBGrid3));
     for (TDataGrid* g : {dxDBGrid1, dxDBGrid3}) {
         g->setVisibleFields({kTypeField, kAmountField});
         g->setSortable(true);
@@ -233,8 +234,8 @@ void TStatSeqDetailForm::SpSelectClick() {
 
 void TStatSeqDetailForm::UpdateFooters() {
     double sum = 0;
-    LSumIn->setText(listSum(QvModel->ADStatSeqDetailIn, sum) ? StatSumText(sum) : QString());
-    LSumOut->setText(listSum(QvModel->ADStatSeqDetailOut, sum) ? StatSumText(sum) : QString());
+    LSumIn->setText(listSum(QvModel->ADStatSeqDetailIn, sum) ? SumFooterText(sum) : QString());
+    LSumOut->setText(listSum(QvModel->ADStatSeqDetailOut, sum) ? SumFooterText(sum) : QString());
 }
 
 QList<QStringList> TStatSeqDetailForm::TextLines() const {

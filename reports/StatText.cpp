@@ -2,15 +2,12 @@
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QLocale>
 #include <QSaveFile>
-#include <cmath>
 
 #include "core/AttachComboBox.h"
 #include "core/MessageFrm.h"
 #include "core/PubFun.h"
 #include "core/QuvanFun.h"
-#include "core/Rounding.h"
 #include "platform/sys/Gbk.h"
 
 bool ReadStatRange(QLineEdit* monthBeg, QLineEdit* monthEnd, TAttachComboBox* member,
@@ -28,32 +25,6 @@ bool ReadStatRange(QLineEdit* monthBeg, QLineEdit* monthEnd, TAttachComboBox* me
     range.last = end + QLatin1Char('-') + days;
     range.member = member->currentText().isEmpty() ? QString() : member->CurrentCode();
     return true;
-}
-
-QString StatMoneyText(double value) {
-    const double r = RoundTo2(value);
-    const QString digits = QLocale(QLocale::Chinese, QLocale::China).toString(std::fabs(r), 'f', 2);
-    return (r < 0 ? QStringLiteral("-￥") : QStringLiteral("￥")) + digits;
-}
-
-QString StatMoneyDelegate::displayText(const QVariant& value, const QLocale&) const {
-    bool ok = false;
-    const double v = value.toString().toDouble(&ok);
-    return ok ? StatMoneyText(v) : value.toString();
-}
-
-void StatNumberDelegate::initStyleOption(QStyleOptionViewItem* option,
-                                         const QModelIndex& index) const {
-    QStyledItemDelegate::initStyleOption(option, index);
-    option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
-}
-
-QString StatSumText(double sum) {
-    const double r = RoundTo2(sum);
-    QString digits = QString::number(std::fabs(r), 'f', 2);
-    while (digits.endsWith(QLatin1Char('0'))) digits.chop(1);
-    if (digits.endsWith(QLatin1Char('.'))) digits.chop(1);
-    return (r < 0 ? QStringLiteral("合计:-￥") : QStringLiteral("合计:￥")) + digits;
 }
 
 bool WriteStatText(const QString& file, const QList<QStringList>& lines, QString& error) {

@@ -5,7 +5,8 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <QStyledItemDelegate>
+
+#include "core/MoneyDelegate.h"
 
 class QLineEdit;
 class QWidget;
@@ -23,27 +24,8 @@ struct StatRange {
 bool ReadStatRange(QLineEdit* monthBeg, QLineEdit* monthEnd, TAttachComboBox* member,
                    StatRange& range);
 
-// An amount on screen: "￥1,234.50", "-￥0.30" (two decimals, halves to even).
-QString StatMoneyText(double value);
-// Shows a cell's number right-aligned, as it is.
-class StatNumberDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
-};
-// Shows a cell's number as money, right-aligned; the cell keeps its own text
-// (the figure that is saved and summed).
-class StatMoneyDelegate : public StatNumberDelegate {
-public:
-    using StatNumberDelegate::StatNumberDelegate;
-    QString displayText(const QVariant& value, const QLocale& locale) const override;
-};
-
-// The footer of a per-type list: "合计:￥" and the sum with at most two
-// decimals and no grouping; a negative sum as "合计:-￥" and its absolute value.
-QString StatSumText(double sum);
+// The monthly window's name for the money column's delegate.
+using StatMoneyDelegate = MoneyDelegate;
 
 // Writes the lines (cells joined by one TAB, each line ended by CR LF) in code
 // page 936 without a byte-order mark. The text goes to a temporary file that

@@ -13,12 +13,6 @@
 
 namespace {
 
-QString SystemMessage(int err)
-{
-    char buf[256];
-    return QString::fromLocal8Bit(strerror_r(err, buf, sizeof buf));
-}
-
 // Closes its descriptor and removes its file (when it names one) on the way out.
 struct TempFile {
     int fd = -1;
@@ -92,14 +86,55 @@ int RenameNoReplace(const char* from, const char* to)
     return errno;
 }
 
+// Makes a temporary file beside dst, lets fill write it (false: errno says
+// why), syncs it and renames it into place, without replacing an existing dst
+// when failIfExists. 0 when placed, else the failing call's errno; the
+// temporary file is gone either way.
+template <typename Fill>
+int PlaceFile(const QByteArray& dst, bool failIfExists, Fill fill)
+{
+    const qsizetype slash = dst.lastIndexOf('/');
+    const QByteArray folder = slash >= 0 ? dst.left(slash + 1) : QByteArray();
+    const QByteArray base = slash >= 0 ? dst.mid(slash + 1) : dst;
+    TempFile temp;
+    QByteArray pattern = folder + '.' + base + ".XXXXXX";
+    temp.fd = mkostemp(pattern.data(), O_CLOEXEC);
+    if (temp.fd < 0)
+        return errno;
+    temp.path = pattern;
+
+    if (!fill(temp.fd) || fsync(temp.fd) != 0)
+        return errno;
+    const int closeRc = ::close(temp.fd);
+    temp.fd = -1;
+    if (closeRc != 0)
+        return errno;
+
+    if (failIfExists) {
+        const int err = RenameNoReplace(temp.path.constData(), dst.constData());
+        if (err != 0)
+            return err;
+    } else if (::rename(temp.path.constData(), dst.constData()) != 0) {
+        return errno;
+    }
+    temp.path.clear();
+    return 0;
+}
+
 }  // namespace
+
+QString SystemErrorText(int err)
+{
+    char buf[256];
+    return QString::fromLocal8Bit(strerror_r(err, buf, sizeof buf));
+}
 
 bool CopyFileSafe(const QString& from, const QString& to, bool failIfExists, QString& error)
 {
     const QByteArray src = QFile::encodeName(from);
     const QByteArray dst = QFile::encodeName(to);
     auto fail = [&error](int err) {
-        error = SystemMessage(err);
+        error = SystemErrorText(err);
         return false;
     };
 
@@ -118,31 +153,18 @@ bool CopyFileSafe(const QString& from, const QString& to, bool failIfExists, QSt
     if (failIfExists && lstat(dst.constData(), &existing) == 0)
         return fail(EEXIST);
 
-    const qsizetype slash = dst.lastIndexOf('/');
-    const QByteArray folder = slash >= 0 ? dst.left(slash + 1) : QByteArray();
-    const QByteArray base = slash >= 0 ? dst.mid(slash + 1) : dst;
-    TempFile temp;
-    QByteArray pattern = folder + '.' + base + ".XXXXXX";
-    temp.fd = mkostemp(pattern.data(), O_CLOEXEC);
-    if (temp.fd < 0)
-        return fail(errno);
-    temp.path = pattern;
-
-    if (!CopyData(in, temp.fd) || fchmod(temp.fd, st.st_mode & 0777) != 0 ||
-        fsync(temp.fd) != 0)
-        return fail(errno);
-    const int closeRc = ::close(temp.fd);
-    temp.fd = -1;
-    if (closeRc != 0)
-        return fail(errno);
-
-    if (failIfExists) {
-        const int err = RenameNoReplace(temp.path.constData(), dst.constData());
-        if (err != 0)
-            return fail(err);
-    } else if (::rename(temp.path.constData(), dst.constData()) != 0) {
-        return fail(errno);
-    }
-    temp.path.clear();
+    const int err = PlaceFile(dst, failIfExists, [&](int out) {
+        return CopyData(in, out) && fchmod(out, st.st_mode & 0777) == 0;
+    });
+    if (err != 0)
+        return fail(err);
     return true;
+}
+
+int WriteFileSafe(const QString& to, const QByteArray& data, unsigned mode, bool failIfExists)
+{
+    return PlaceFile(QFile::encodeName(to), failIfExists, [&](int fd) {
+        return fchmod(fd, mode & 0777) == 0 &&
+               WriteAll(fd, data.constData(), static_cast<size_t>(data.size()));
+    });
 }

@@ -23,7 +23,7 @@
 #include "bookkeeping/SeqMoneyOutFrm.h"
 #include "core/AttachComboBox.h"
 #include "platform/ui/CurrencyEdit.h"
-#include "tests/support/TestProgram.h"
+#include "tests/support/MoneyFixture.h"
 
 namespace {
 
@@ -31,22 +31,12 @@ const QString kCash = "钱包";     // asset 1, balance 100
 const QString kCard = "工资卡";   // asset 2, balance 0.1
 const QString kAdmin = "管理员";  // member 100000
 
-class BookingTest : public ::testing::Test {
+class BookingTest : public MoneyFixture {
 protected:
     void SetUp() override {
-        addAsset(1, kCash, 10, "100");
-        addAsset(2, kCard, 12, "0.1");
+        addAsset(1, kCash, 10, "100", "6222");
+        addAsset(2, kCard, 12, "0.1", "6222");
         p.exec("update Seq set SeqId=3 where SeqType=3");
-    }
-
-    void addAsset(int id, const QString& name, int item, const QString& balance) {
-        p.exec(QString("insert into assets values (%1, '%2', %3, 100000, 0, "
-                       "'2024-01-01 00:00:00', 1, 1, 0, %4, '6222', "
-                       "0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)")
-                   .arg(id)
-                   .arg(name)
-                   .arg(item)
-                   .arg(balance));
     }
 
     // Shown and active, so that focus changes are real.
@@ -60,19 +50,8 @@ protected:
         return w;
     }
 
-    static void choose(TAttachComboBox* combo, const QString& text) {
-        const int i = combo->findText(text);
-        ASSERT_GE(i, 0) << text.toStdString();
-        combo->setCurrentIndex(i);
-        emit combo->activated(i);
-    }
-
     QString seqCounter() { return p.scalar("select SeqId from Seq where SeqType=1"); }
     QString journalCount() { return p.scalar("select count(*) from payment_seq"); }
-    QString balance(int id) {
-        return p.scalar(QString("select balance from assets where assets_id=%1").arg(id));
-    }
-    bool safetyCopyTaken() { return QFile::exists(p.folder() + "data/bakdb/system/Ledgora.mdb"); }
     // The 15 values of one journal row, NULL spelled out.
     QStringList journalRow(int seqId) {
         db::Query q(&p.model().ConnectQV);
@@ -85,18 +64,6 @@ protected:
             out << (q.field(c).isNull() ? QString("NULL") : q.field(c).asString());
         return out;
     }
-    // The ShowMsg prompts as "level:text".
-    QStringList messages() {
-        QStringList out;
-        for (const ui::Prompt& pr : p.prompts().shown())
-            out << (pr.kind == ui::PromptKind::ShowMsg ? QString::number(pr.level) + ":" + pr.text
-                                                       : "?:" + pr.text);
-        return out;
-    }
-
-    QString today() { return QDate::currentDate().toString("yyyy-MM-dd"); }
-
-    TestProgram p;
 };
 
 // ---- Creation and reset

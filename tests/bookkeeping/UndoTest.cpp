@@ -24,28 +24,18 @@
 #include "core/QuvanFun.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/DataGrid.h"
-#include "tests/support/TestProgram.h"
+#include "tests/support/MoneyFixture.h"
 
 namespace {
 
 const QString kCash = "钱包";    // asset 1
 const QString kCard = "工资卡";  // asset 2
 
-class UndoTest : public ::testing::Test {
+class UndoTest : public MoneyFixture {
 protected:
     void SetUp() override {
         addAsset(1, kCash, 10, "150");
         addAsset(2, kCard, 12, "30.7");
-    }
-
-    void addAsset(int id, const QString& name, int item, const QString& balance) {
-        p.exec(QString("insert into assets values (%1, '%2', %3, 100000, 0, "
-                       "'2024-01-01 00:00:00', 1, 1, 0, %4, '', "
-                       "0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)")
-                   .arg(id)
-                   .arg(name)
-                   .arg(item)
-                   .arg(balance));
     }
 
     // Books income (11, into `to`), expense (12, from `from`) or transfer (13)
@@ -81,13 +71,6 @@ protected:
         return w;
     }
 
-    static void choose(TAttachComboBox* combo, const QString& text) {
-        const int i = combo->findText(text);
-        ASSERT_GE(i, 0) << text.toStdString();
-        combo->setCurrentIndex(i);
-        emit combo->activated(i);
-    }
-
     // The listed seq_ids in the order the grid shows them.
     static QList<int> shownIds(const TSeqUndoForm& w) {
         QList<int> ids;
@@ -106,9 +89,6 @@ protected:
         w.DBGridSeq->setCurrentIndex(w.DBGridSeq->model()->index(v, 1));
     }
 
-    QString balance(int id) {
-        return p.scalar(QString("select balance from assets where assets_id=%1").arg(id));
-    }
     bool rowExists(int seqId) {
         return p.scalar(QString("select count(*) from payment_seq where seq_id=%1").arg(seqId)) ==
                "1";
@@ -124,19 +104,6 @@ protected:
         EXPECT_TRUE(q.open(err)) << err.toStdString();
         return q.field(0).asString();
     }
-    bool safetyCopyTaken() { return QFile::exists(p.folder() + "data/bakdb/system/Ledgora.mdb"); }
-    // Every prompt as "level:text" (ShowMsg) or "?:text" (question).
-    QStringList prompts() {
-        QStringList out;
-        for (const ui::Prompt& pr : p.prompts().shown())
-            out << (pr.kind == ui::PromptKind::ShowMsg ? QString::number(pr.level) + ":" + pr.text
-                                                       : "?:" + pr.text);
-        return out;
-    }
-
-    static QString today() { return QDate::currentDate().toString("yyyy-MM-dd"); }
-
-    TestProgram p;
 };
 
 // ---- Opening, combos, list
@@ -246,7 +213,7 @@ TEST_F(UndoTest, AFailedListIsShownOnceAndKeepsUndoAndDescription) {
     // A temporary table of the same name hides the members on this connection.
     p.exec("create temp table operator (x)");
     w->SpSelect->click();
-    EXPECT_EQ(prompts(), QStringList({"2:查询记帐流水错误,no such column: o.name"}));
+    EXPECT_EQ(messages(), QStringList({"2:查询记帐流水错误,no such column: o.name"}));
     EXPECT_FALSE(p.model().ADUndoPaymentSeq.active());
     EXPECT_EQ(w->DBGridSeq->model()->rowCount(), 0);
     EXPECT_TRUE(w->SpUndo->isEnabled());
@@ -309,19 +276,6 @@ TEST_F(UndoTest, DescriptionLineShowsTheTextAsTyped) {
     EXPECT_EQ(w->PDesc->textFormat(), Qt::PlainText);
 }
 
-TEST(UndoSumText, FormatsTheFooter) {
-    const std::pair<double, const char*> cases[] = {
-        {0, "合计:￥0"},
-        {150.75, "合计:￥150.75"},
-        {12.5, "合计:￥12.5"},
-        {3, "合计:￥3"},
-        {0.1 + 0.2, "合计:￥0.3"},
-        {-7.25, "合计:-￥7.25"},
-        {99999999999, "合计:￥99999999999"},
-    };
-    for (const auto& [sum, text] : cases) EXPECT_EQ(UndoSumText(sum), QString(text)) << sum;
-}
-
 // ---- The undo of each money booking
 
 TEST_F(UndoTest, UndoTakesEachMoneyBookingBack) {
@@ -358,7 +312,7 @@ TEST_F(UndoTest, UndoTakesEachMoneyBookingBack) {
         });
         w->SpUndo->click();
         EXPECT_TRUE(copiedFirst);
-        EXPECT_EQ(prompts(), QStringList({"?:" + c.question, "0:记帐取消成功"}));
+        EXPECT_EQ(messages(), QStringList({"?:" + c.question, "0:记帐取消成功"}));
         EXPECT_EQ(balance(1), cashBefore);
         EXPECT_EQ(balance(2), card);
         EXPECT_FALSE(rowExists(seq));
@@ -466,7 +420,7 @@ TEST_F(UndoTest, AFailedStepWritesNothingEvenBeforeTheRestore) {
         if (c.asked)
             expected << "?:确认要取消\"转帐\"记帐流水吗？转出资产为[钱包], 转入资产为[工资卡]";
         expected << c.message;
-        EXPECT_EQ(prompts(), expected);
+        EXPECT_EQ(messages(), expected);
         // When the failure is shown, the source's update is not in the file.
         EXPECT_EQ(cashOnDisk, cash);
         EXPECT_EQ(balance(1), cash);
@@ -492,7 +446,7 @@ TEST_F(UndoTest, AFailedRestoreIsShownAndTheHalfUndoIsStillNotWritten) {
     p.prompts().onNextMessage(
         [&](const ui::Prompt&) { QFile::remove(p.folder() + "data/bakdb/system/Ledgora.mdb"); });
     w->SpUndo->click();
-    EXPECT_EQ(prompts().mid(1), QStringList({"2:更新转入资产错误,boom", "2:备份数据不存在"}));
+    EXPECT_EQ(messages().mid(1), QStringList({"2:更新转入资产错误,boom", "2:备份数据不存在"}));
     EXPECT_EQ(balance(1), cash);
     EXPECT_EQ(balance(2), card);
     EXPECT_TRUE(rowExists(seq));
@@ -509,7 +463,7 @@ TEST_F(UndoTest, ASafetyCopyThatCannotBeTakenEndsTheUndoBeforeAnyQuestion) {
     EXPECT_TRUE(p.prompts().shown().empty());
     ASSERT_TRUE(QueryUndoList(p.model(), {today(), today(), "", ""}, err));
     EXPECT_EQ(UndoSeq(p.model(), seq), UndoOutcome::NotStarted);
-    EXPECT_EQ(prompts(), QStringList({"2:数据正在写入，无法复制数据文件"}));
+    EXPECT_EQ(messages(), QStringList({"2:数据正在写入，无法复制数据文件"}));
     p.model().ConnectQV.rollback();
     EXPECT_EQ(balance(1), cash);
     EXPECT_TRUE(rowExists(seq));
@@ -540,7 +494,7 @@ TEST_F(UndoTest, DispatchNamesEveryReversalAndRefusesTheOnesNotBuilt) {
     row.seqId = seq;
     row.seqType = codes::kSeqFixedSell;
     EXPECT_EQ(UndoPaymentSeq(p.model(), row), UndoOutcome::NotUndone);
-    EXPECT_EQ(prompts(), QStringList({"2:暂不能取消此类记帐流水"}));
+    EXPECT_EQ(messages(), QStringList({"2:暂不能取消此类记帐流水"}));
     EXPECT_TRUE(rowExists(seq));
     // An unknown kind: nothing asked, written or restored.
     p.prompts().clear();

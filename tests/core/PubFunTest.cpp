@@ -117,6 +117,19 @@ TEST(PubFunText, DaysInMonth) {
     }
 }
 
+TEST(PubFunText, SumFooterText) {
+    const std::pair<double, const char*> cases[] = {
+        {0, "合计:￥0"},
+        {150.75, "合计:￥150.75"},
+        {12.5, "合计:￥12.5"},
+        {3, "合计:￥3"},
+        {0.1 + 0.2, "合计:￥0.3"},
+        {-7.25, "合计:-￥7.25"},
+        {99999999999, "合计:￥99999999999"},
+    };
+    for (const auto& [sum, text] : cases) EXPECT_EQ(SumFooterText(sum), QString(text)) << sum;
+}
+
 // ---- Files
 
 TEST(PubFunFiles, CopyFileForceMakesTheFolderAndHonoursTheFlag) {

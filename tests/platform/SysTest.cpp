@@ -393,3 +393,24 @@ TEST_F(Copy, FailuresLeaveNoHalfFile)
         EXPECT_EQ(Entries(dir.path()), (QStringList{"folder", "target"}));
     }
 }
+
+TEST_F(Copy, WrittenFileTakesItsModeAndKeepsAnExistingTargetWhenAsked)
+{
+    const mode_t oldMask = umask(0);  // the mode must not depend on the umask
+    const int made = WriteFileSafe(path("key"), "one", 0640, true);
+    umask(oldMask);
+    ASSERT_EQ(made, 0) << strerror(made);
+    EXPECT_EQ(ReadAll(path("key")), "one");
+    struct stat st;
+    ASSERT_EQ(stat(QFile::encodeName(path("key")).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+
+    EXPECT_EQ(WriteFileSafe(path("key"), "two", 0600, true), EEXIST);
+    EXPECT_EQ(ReadAll(path("key")), "one");
+    EXPECT_EQ(WriteFileSafe(path("key"), "two", 0600, false), 0);
+    EXPECT_EQ(ReadAll(path("key")), "two");
+
+    EXPECT_EQ(WriteFileSafe(path("no/such/dir/x"), "three", 0600, true), ENOENT);
+    EXPECT_EQ(Entries(dir.path()), QStringList{"key"});
+    EXPECT_EQ(SystemErrorText(ENOENT), QString::fromLocal8Bit(std::strerror(ENOENT)));
+}

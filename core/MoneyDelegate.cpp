@@ -1,0 +1,23 @@
+#include "core/MoneyDelegate.h"
+
+#include <QLocale>
+#include <cmath>
+
+#include "core/Rounding.h"
+
+QString MoneyText(double value) {
+    const double r = RoundTo2(value);
+    const QString digits = QLocale(QLocale::Chinese, QLocale::China).toString(std::fabs(r), 'f', 2);
+    return (r < 0 ? QStringLiteral("-￥") : QStringLiteral("￥")) + digits;
+}
+
+void NumberDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
+    QStyledItemDelegate::initStyleOption(option, index);
+    option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+}
+
+QString MoneyDelegate::displayText(const QVariant& value, const QLocale&) const {
+    bool ok = false;
+    const double v = value.toString().toDouble(&ok);
+    return ok ? MoneyText(v) : value.toString();
+}

@@ -113,8 +113,9 @@ int BookIncome(TQvModel& m, const QString& toAssets, const QString& amount, Book
     b.toAssets = toAssets;
     b.statType = QStringLiteral("0");
 
-    parts.id = timeMs([&] { b.seqId = GetNextSeqId(m.AdQuery, codes::kCounterJournal); });
-    if (b.seqId == -1) Die(QStringLiteral("GetNextSeqId failed"));
+    TSeqTicket ticket(m, codes::kCounterJournal);
+    parts.id = timeMs([&] { b.seqId = ticket.Draw(); });
+    if (b.seqId == -1) Die(QStringLiteral("the journal id could not be drawn"));
     double balance = 0;
     QString err;
     int rc = 0;
@@ -127,7 +128,7 @@ int BookIncome(TQvModel& m, const QString& toAssets, const QString& amount, Book
     parts.copy = timeMs([&] { copied = SaveSafetyCopy(err); });
     if (!copied) Die(err);
     bool restore = false;
-    parts.write = timeMs([&] { err = WriteMoneyIn(m, b, restore); });
+    parts.write = timeMs([&] { err = WriteMoneyIn(m, b, restore, &ticket); });
     if (!err.isEmpty()) Die(err);
     const QString shown = db::FormatGeneral(b.toNewBalance);  // EToBook
     if (shown.isEmpty()) Die(QStringLiteral("no balance"));
@@ -207,7 +208,7 @@ void TimeBookingAndUndo(bench::Book& book, bench::RawDb& raw, ui::ScriptedPrompt
     }
     addLine(QStringLiteral("booking: one income, end to end"), size.name, booking, floorBooking,
             1.5);
-    addLine(QStringLiteral("  booking part: GetNextSeqId"), size.name, partId, {}, 0);
+    addLine(QStringLiteral("  booking part: journal id"), size.name, partId, {}, 0);
     addLine(QStringLiteral("  booking part: GetAssetsBalance"), size.name, partBalance, {}, 0);
     addLine(QStringLiteral("  booking part: SaveSafetyCopy"), size.name, partCopy, {}, 0);
     addLine(QStringLiteral("  booking part: WriteMoneyIn"), size.name, partWrite, {}, 0);

@@ -4,6 +4,7 @@
 
 #include "core/Codes.h"
 #include "core/DateModel.h"
+#include "core/MessageFrm.h"
 #include "core/PubDataBaseFun.h"
 #include "platform/db/NumberText.h"
 
@@ -95,11 +96,17 @@ void TBookingWrite::Fail(const QString& text) {
     error_ = text;
 }
 
+void TBookingWrite::AddFinal(const QString& sql, const db::Params& params) {
+    finalSql_ = sql;
+    finalParams_ = params;
+}
+
 bool TBookingWrite::Commit(const QString& stepText) {
     if (failed_) return false;
     if (!open_) return true;
     QString err;
-    if (!model_.ConnectQV.commit(err)) {
+    const bool finalOk = finalSql_.isEmpty() || ExecSql(model_.AdQuery, finalSql_, err, finalParams_);
+    if (!finalOk || !model_.ConnectQV.commit(err)) {
         rollback();
         failed_ = true;
         error_ = stepText + err;
@@ -107,6 +114,44 @@ bool TBookingWrite::Commit(const QString& stepText) {
     }
     open_ = false;
     return true;
+}
+
+// ---- Journal ids
+
+namespace {
+const char* const kCounterUpdate = " update Seq set SeqId=:seq_id where SeqType= :seq_type";
+}
+
+TSeqTicket::TSeqTicket(TQvModel& model, int seqType) : model_(model), type_(seqType) {}
+
+TSeqTicket::~TSeqTicket() {
+    if (!owed_) return;
+    QString error;
+    if (!ExecSql(model_.AdQuery, QString::fromUtf8(kCounterUpdate), error,
+                 {{QStringLiteral(":seq_id"), id_ + 1}, {QStringLiteral(":seq_type"), type_}}))
+        ShowMsg(0, error);
+}
+
+int TSeqTicket::Draw() {
+    QString error;
+    db::Query& q = model_.AdQuery;
+    if (!OpenSql(q, QStringLiteral(" select SeqId from Seq where SeqType= :seq_type"), error,
+                 {{QStringLiteral(":seq_type"), type_}})) {
+        ShowMsg(0, error);
+        return -1;
+    }
+    if (q.eof()) {
+        ShowMsg(0, QStringLiteral("没有序列号,序列值:") + QString::number(type_));
+        return -1;
+    }
+    id_ = q.fieldByName(QStringLiteral("SeqId")).asInteger();
+    owed_ = true;
+    return id_;
+}
+
+void TSeqTicket::AddTo(TBookingWrite& write) const {
+    write.AddFinal(QString::fromUtf8(kCounterUpdate),
+                   {{QStringLiteral(":seq_id"), id_ + 1}, {QStringLiteral(":seq_type"), type_}});
 }
 
 // ---- Income, expense and transfer
@@ -129,36 +174,41 @@ JournalRow MoneyJournalRow(const MoneyBooking& b, int seqType) {
 
 namespace {
 
-QString finish(TBookingWrite& w, const QString& lastStep, bool& needsRestore) {
-    w.Commit(lastStep);
+QString finish(TBookingWrite& w, const QString& lastStep, bool& needsRestore,
+               TSeqTicket* ticket) {
+    if (ticket && !w.Failed()) ticket->AddTo(w);
+    if (w.Commit(lastStep) && ticket) ticket->Committed();
     needsRestore = w.NeedsRestore();
     return w.Failed() ? w.Error() : QString();
 }
 
 }  // namespace
 
-QString WriteMoneyIn(TQvModel& model, const MoneyBooking& b, bool& needsRestore) {
+QString WriteMoneyIn(TQvModel& model, const MoneyBooking& b, bool& needsRestore,
+                     TSeqTicket* ticket) {
     const QString step = QStringLiteral("更新收入资产错误,");
     TBookingWrite w(model);
     if (w.InsertJournal(QString::fromUtf8(kJournalStep), MoneyJournalRow(b, codes::kSeqIncome)))
         w.UpdateBalance(step, b.toAssets, b.toNewBalance);
-    return finish(w, step, needsRestore);
+    return finish(w, step, needsRestore, ticket);
 }
 
-QString WriteMoneyOut(TQvModel& model, const MoneyBooking& b, bool& needsRestore) {
+QString WriteMoneyOut(TQvModel& model, const MoneyBooking& b, bool& needsRestore,
+                      TSeqTicket* ticket) {
     const QString step = QStringLiteral("更新支出资产错误,");
     TBookingWrite w(model);
     if (w.InsertJournal(QString::fromUtf8(kJournalStep), MoneyJournalRow(b, codes::kSeqExpense)))
         w.UpdateBalance(step, b.fromAssets, b.fromNewBalance);
-    return finish(w, step, needsRestore);
+    return finish(w, step, needsRestore, ticket);
 }
 
-QString WriteMoneyChg(TQvModel& model, const MoneyBooking& b, bool& needsRestore) {
+QString WriteMoneyChg(TQvModel& model, const MoneyBooking& b, bool& needsRestore,
+                      TSeqTicket* ticket) {
     const QString fromStep = QStringLiteral("更新转出资产错误,");
     const QString toStep = QStringLiteral("更新转入资产错误,");
     TBookingWrite w(model);
     if (w.InsertJournal(QString::fromUtf8(kJournalStep), MoneyJournalRow(b, codes::kSeqTransfer)) &&
         w.UpdateBalance(fromStep, b.fromAssets, b.fromNewBalance))
         w.UpdateBalance(toStep, b.toAssets, b.toNewBalance);
-    return finish(w, toStep, needsRestore);
+    return finish(w, toStep, needsRestore, ticket);
 }

@@ -66,6 +66,9 @@ public:
     // A step between statements failed (an id, a balance read): rolls back and
     // records text as Error().
     void Fail(const QString& text);
+    // A statement run just before the commit and reported as the commit's
+    // failure; it does not count as a written step.
+    void AddFinal(const QString& sql, const db::Params& params);
     // Commits. False: rolled back, Error() = stepText + the driver's message.
     bool Commit(const QString& stepText);
 
@@ -87,6 +90,37 @@ private:
     bool open_ = false;
     bool failed_ = false;
     int written_ = 0;
+    QString finalSql_;
+    db::Params finalParams_;
+};
+
+// A journal id from the counter whose increment goes into the booking's own
+// transaction, so a booking commits once where it would commit twice. Every
+// path that does not commit the booking writes the increment on its own when
+// the ticket ends, so the id stays used exactly as if the counter had been
+// written when the id was drawn. One ticket per booking, on the stack.
+class TSeqTicket {
+public:
+    TSeqTicket(TQvModel& model, int seqType);
+    ~TSeqTicket();
+    TSeqTicket(const TSeqTicket&) = delete;
+    TSeqTicket& operator=(const TSeqTicket&) = delete;
+
+    // Reads the stored id with GetNextSeqId's statement and messages; -1 after
+    // showing why (nothing is owed then).
+    int Draw();
+    // The increment as the last statement of the write step (not a step of its own).
+    void AddTo(TBookingWrite& write) const;
+    // The write step committed, increment included.
+    void Committed() { owed_ = false; }
+    // A safety copy taken before the draw was put back: the id is handed out again.
+    void GiveBack() { owed_ = false; }
+
+private:
+    TQvModel& model_;
+    int type_;
+    int id_ = -1;
+    bool owed_ = false;
 };
 
 // What income, expense and transfer write: the collected values of the window
@@ -114,9 +148,13 @@ JournalRow MoneyJournalRow(const MoneyBooking& booking, int seqType);
 // and needsRestore tells whether the failure came after the journal row (the
 // caller then shows the text and restores the safety copy).
 // Income: journal row "生成流水错误,", balance of toAssets "更新收入资产错误,".
-QString WriteMoneyIn(TQvModel& model, const MoneyBooking& booking, bool& needsRestore);
+// A ticket, when given, has its increment committed with the booking.
+QString WriteMoneyIn(TQvModel& model, const MoneyBooking& booking, bool& needsRestore,
+                     TSeqTicket* ticket = nullptr);
 // Expense: journal row "生成流水错误,", balance of fromAssets "更新支出资产错误,".
-QString WriteMoneyOut(TQvModel& model, const MoneyBooking& booking, bool& needsRestore);
+QString WriteMoneyOut(TQvModel& model, const MoneyBooking& booking, bool& needsRestore,
+                      TSeqTicket* ticket = nullptr);
 // Transfer: journal row "生成流水错误,", balance of fromAssets "更新转出资产错误,",
 // then of toAssets "更新转入资产错误,".
-QString WriteMoneyChg(TQvModel& model, const MoneyBooking& booking, bool& needsRestore);
+QString WriteMoneyChg(TQvModel& model, const MoneyBooking& booking, bool& needsRestore,
+                      TSeqTicket* ticket = nullptr);

@@ -134,8 +134,8 @@ bool TSeqBaseForm::TakeSafetyCopy() {
     return false;
 }
 
-bool TSeqBaseForm::DrawSeqId(int seqType, int& id) {
-    id = GetNextSeqId(QvModel->AdQuery, seqType);
+bool TSeqBaseForm::DrawSeqId(TSeqTicket& ticket, int& id) {
+    id = ticket.Draw();
     return id != -1;
 }
 
@@ -149,11 +149,13 @@ bool TSeqBaseForm::ReadBalance(TAttachComboBox* combo, double& balance) {
 
 // ---- write, success
 
-void TSeqBaseForm::ReportWriteFailure(const QString& error, bool needsRestore) {
+bool TSeqBaseForm::ReportWriteFailure(const QString& error, bool needsRestore) {
     ShowMsg(2, error);
-    if (!needsRestore) return;
+    if (!needsRestore) return false;
     QString err;
-    if (!RestoreSafetyCopy(err)) ShowMsg(2, err);
+    if (RestoreSafetyCopy(err)) return true;
+    ShowMsg(2, err);
+    return false;
 }
 
 void TSeqBaseForm::ShowSuccess(const QString& text) { ShowMsg(0, text); }

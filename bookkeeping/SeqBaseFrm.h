@@ -21,6 +21,7 @@ class QPlainTextEdit;
 class QComboBox;
 class TAttachComboBox;
 class TBookingWrite;
+class TSeqTicket;
 struct MoneyBooking;
 
 // The values of the common controls, taken at the collect step.
@@ -86,15 +87,18 @@ protected:
     bool TakeSafetyCopy();
 
     // ---- ids and balances
-    // GetNextSeqId on AdQuery; -1 ends the click (the function has shown why).
-    bool DrawSeqId(int seqType, int& id);
+    // The next journal id through the booking's ticket (the counter is
+    // written with the booking, or on its own when the ticket ends); false
+    // ends the click (the reason has been shown).
+    bool DrawSeqId(TSeqTicket& ticket, int& id);
     // GetAssetsBalance of the combo's asset; a failure shows its error text
     // (ShowMsg 2) and puts the focus on the combo.
     bool ReadBalance(TAttachComboBox* combo, double& balance);
 
     // ---- write: the failed step's text (ShowMsg 2), then RestoreSafetyCopy
     // when needsRestore (its own error text as ShowMsg 2 when it fails).
-    void ReportWriteFailure(const QString& error, bool needsRestore);
+    // True when the safety copy was put back.
+    bool ReportWriteFailure(const QString& error, bool needsRestore);
 
     // ---- success: information (ShowMsg 0).
     void ShowSuccess(const QString& text);

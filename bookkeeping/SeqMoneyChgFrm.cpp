@@ -73,7 +73,8 @@ void TSeqMoneyChgForm::SpAddClick() {
     // The copy comes before the id here, so a restore hands the id out again.
     if (!TakeSafetyCopy()) return;
 
-    if (!DrawSeqId(codes::kCounterJournal, b.seqId)) return;
+    TSeqTicket ticket(*QvModel, codes::kCounterJournal);
+    if (!DrawSeqId(ticket, b.seqId)) return;
     double fromBalance = 0;
     if (!ReadBalance(CBFromBook, fromBalance)) return;
     double toBalance = 0;
@@ -85,9 +86,10 @@ void TSeqMoneyChgForm::SpAddClick() {
     if (!ConfirmSave()) return;
 
     bool restore = false;
-    const QString err = WriteMoneyChg(*QvModel, b, restore);
+    const QString err = WriteMoneyChg(*QvModel, b, restore, &ticket);
     if (!err.isEmpty()) {
-        ReportWriteFailure(err, restore);
+        // The copy was taken before the id was drawn: a restore hands it out again.
+        if (ReportWriteFailure(err, restore)) ticket.GiveBack();
         return;
     }
 

@@ -59,7 +59,8 @@ void TSeqMoneyInForm::SpAddClick() {
     b.statType = ComboCode(CBStatType);
 
     // ids and balances: before the confirmation, so a No leaves the id used
-    if (!DrawSeqId(codes::kCounterJournal, b.seqId)) return;
+    TSeqTicket ticket(*QvModel, codes::kCounterJournal);
+    if (!DrawSeqId(ticket, b.seqId)) return;
     double balance = 0;
     if (!ReadBalance(CBToBook, balance)) return;
     b.toNewBalance = balance + b.amount.toDouble();
@@ -68,7 +69,7 @@ void TSeqMoneyInForm::SpAddClick() {
     if (!TakeSafetyCopy()) return;
 
     bool restore = false;
-    const QString err = WriteMoneyIn(*QvModel, b, restore);
+    const QString err = WriteMoneyIn(*QvModel, b, restore, &ticket);
     if (!err.isEmpty()) {
         ReportWriteFailure(err, restore);
         return;

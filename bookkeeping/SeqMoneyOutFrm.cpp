@@ -59,7 +59,8 @@ void TSeqMoneyOutForm::SpAddClick() {
     b.statType = ComboCode(CBStatType);
 
     // ids and balances: before the confirmation, so a No leaves the id used
-    if (!DrawSeqId(codes::kCounterJournal, b.seqId)) return;
+    TSeqTicket ticket(*QvModel, codes::kCounterJournal);
+    if (!DrawSeqId(ticket, b.seqId)) return;
     double balance = 0;
     if (!ReadBalance(CBFromBook, balance)) return;
     b.fromNewBalance = balance - b.amount.toDouble();
@@ -68,7 +69,7 @@ void TSeqMoneyOutForm::SpAddClick() {
     if (!TakeSafetyCopy()) return;
 
     bool restore = false;
-    const QString err = WriteMoneyOut(*QvModel, b, restore);
+    const QString err = WriteMoneyOut(*QvModel, b, restore, &ticket);
     if (!err.isEmpty()) {
         ReportWriteFailure(err, restore);
         return;

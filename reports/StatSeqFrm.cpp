@@ -135,7 +135,7 @@ TStatSeqForm::TStatSeqForm(QWidget* parent) : QWidget(parent), ui_(new Ui::TStat
     for (const char* c : kCaptions) captions << QString::fromUtf8(c);
     TLStatSeq->setColumnCount(ColumnCount);
     TLStatSeq->setHeaderLabels(captions);
-    auto* money = new StatMoneyDelegate(TLStatSeq);
+    auto* money = new MoneyDelegate(TLStatSeq);
     for (int c = cInMoney; c < ColumnCount; ++c) TLStatSeq->setItemDelegateForColumn(c, money);
     TLStatSeq->header()->setDefaultAlignment(Qt::AlignCenter);
     TLStatSeq->header()->setSectionsMovable(false);

@@ -24,8 +24,6 @@ struct StatRange {
 bool ReadStatRange(QLineEdit* monthBeg, QLineEdit* monthEnd, TAttachComboBox* member,
                    StatRange& range);
 
-// The monthly window's name for the money column's delegate.
-using StatMoneyDelegate = MoneyDelegate;
 
 // Writes the lines (cells joined by one TAB, each line ended by CR LF) in code
 // page 936 without a byte-order mark. The text goes to a temporary file that

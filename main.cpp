@@ -9,7 +9,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     InstanceLock lock;
     std::unique_ptr<TQvModel> model;
-    if (PrepareLaunch(QCoreApplication::applicationDirPath(), lock, model, InstanceName()) != LaunchResult::Ready)
+    if (PrepareLaunch(QCoreApplication::applicationDirPath(), lock, model, InstanceName()) !=
+        LaunchResult::Ready)
         return 0;
     return RunMainWindow(app);
 }

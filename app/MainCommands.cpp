@@ -2,12 +2,9 @@
 
 #include <QMdiArea>
 
-#include "app/MainUnit.h"
-#include "core/CurrentUser.h"
-#include "core/PubFun.h"
-#include "core/DateModel.h"
 #include "app/AboutFrm.h"
 #include "app/LockUnit.h"
+#include "app/MainUnit.h"
 #include "app/PasswdConUnit.h"
 #include "bookkeeping/AssetsMoneyAddFrm.h"
 #include "bookkeeping/AssetsMoneyMgrFrm.h"
@@ -15,6 +12,9 @@
 #include "bookkeeping/SeqMoneyInFrm.h"
 #include "bookkeeping/SeqMoneyOutFrm.h"
 #include "bookkeeping/SeqUndoFrm.h"
+#include "core/CurrentUser.h"
+#include "core/DateModel.h"
+#include "core/PubFun.h"
 #include "reports/StatSeqDetailFrm.h"
 #include "reports/StatSeqFrm.h"
 

@@ -10,12 +10,12 @@ class TMainFrom;
 class QWidget;
 
 struct MainCommand {
-    QString name;      // object name of the menu item
+    QString name;  // object name of the menu item
     QString caption;
     QString shortcut;  // portable text, e.g. "Alt+X"
     bool submenu = false;
     bool separator = false;
-    bool builtin = false;  // handled by the main window itself
+    bool builtin = false;                  // handled by the main window itself
     std::function<void(TMainFrom*)> open;  // empty: the window is not in this build
 };
 

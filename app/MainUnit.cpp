@@ -18,8 +18,8 @@
 
 #include "app/MainCommands.h"
 #include "core/CurrentUser.h"
-#include "core/IdleFilter.h"
 #include "core/DateModel.h"
+#include "core/IdleFilter.h"
 #include "core/MessageFrm.h"
 #include "core/PubFun.h"
 #include "core/QuvanFun.h"
@@ -259,8 +259,9 @@ void TMainFrom::mouseMoveEvent(QMouseEvent* event) {
 void TMainFrom::N17Click() { ShowLock(this, QStringLiteral("界面已经被锁定，请输入密码解锁")); }
 
 void TMainFrom::N10Click() {
-    if (!ui::Question(this, QStringLiteral("提示"),
-                      QStringLiteral("您确定要删除对系统的所有操作，把数据恢复到安装后的初始状态吗？")))
+    if (!ui::Question(
+            this, QStringLiteral("提示"),
+            QStringLiteral("您确定要删除对系统的所有操作，把数据恢复到安装后的初始状态吗？")))
         return;
     // No window may go on showing or booking against figures of the old file.
     MdiArea->closeAllSubWindows();

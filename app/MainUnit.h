@@ -47,7 +47,7 @@ public:
     bool LoadBackground(const QString& file);
 
 protected:
-    void closeEvent(QCloseEvent* event) override;  // FormClose
+    void closeEvent(QCloseEvent* event) override;      // FormClose
     void mouseMoveEvent(QMouseEvent* event) override;  // FormMouseMove
 
 private:

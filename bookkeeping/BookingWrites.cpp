@@ -105,7 +105,8 @@ bool TBookingWrite::Commit(const QString& stepText) {
     if (failed_) return false;
     if (!open_) return true;
     QString err;
-    const bool finalOk = finalSql_.isEmpty() || ExecSql(model_.AdQuery, finalSql_, err, finalParams_);
+    const bool finalOk =
+        finalSql_.isEmpty() || ExecSql(model_.AdQuery, finalSql_, err, finalParams_);
     if (!finalOk || !model_.ConnectQV.commit(err)) {
         rollback();
         failed_ = true;
@@ -174,8 +175,7 @@ JournalRow MoneyJournalRow(const MoneyBooking& b, int seqType) {
 
 namespace {
 
-QString finish(TBookingWrite& w, const QString& lastStep, bool& needsRestore,
-               TSeqTicket* ticket) {
+QString finish(TBookingWrite& w, const QString& lastStep, bool& needsRestore, TSeqTicket* ticket) {
     if (ticket && !w.Failed()) ticket->AddTo(w);
     if (w.Commit(lastStep) && ticket) ticket->Committed();
     needsRestore = w.NeedsRestore();

@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numeric>
@@ -424,7 +425,16 @@ QMdiSubWindow* AddMdiChild(QMdiArea* area, QWidget* form) {
         const QMargins m = child == form ? QMargins() : child->contentsMargins();
         child->resize(size.grownBy(m));
     }
-    child->move(child->x(), child->height() <= 500 ? 50 : 0);
+    // Never larger than the area, so every control stays reachable.
+    const QSize room = area->viewport()->size();
+    if (room.isValid() && !room.isEmpty()) child->resize(child->size().boundedTo(room));
+    int x = child->x();
+    if (room.isValid() && x + child->width() > room.width())
+        x = std::max(0, room.width() - child->width());
+    int y = child->height() <= 500 ? 50 : 0;
+    if (room.isValid() && y + child->height() > room.height())
+        y = std::max(0, room.height() - child->height());
+    child->move(x, y);
     return child;
 }
 

@@ -4,10 +4,10 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <cstring>
 
 #include "platform/db/Query.h"
 #include "platform/db/SqlFunctions.h"
-#include <cstring>
 
 namespace db {
 
@@ -90,8 +90,7 @@ bool Connection::create(const QString& path, const QString& key, QString& error)
 void Connection::close() {
     for (Query* q : queries_) q->finalize();
     if (db_) {
-        if (!sqlite3_get_autocommit(db_))
-            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close_v2(db_);
     }
     db_ = nullptr;

@@ -13,12 +13,12 @@ namespace db {
 QString Field::asString() const {
     if (isNull()) return {};
     switch (v_.typeId()) {
-    case QMetaType::Double:
-        return FormatGeneral(v_.toDouble());
-    case QMetaType::LongLong:
-        return QString::number(v_.toLongLong());
-    default:
-        return v_.toString();
+        case QMetaType::Double:
+            return FormatGeneral(v_.toDouble());
+        case QMetaType::LongLong:
+            return QString::number(v_.toLongLong());
+        default:
+            return v_.toString();
     }
 }
 
@@ -36,7 +36,9 @@ double Field::asFloat() const {
     return v_.toDouble();
 }
 
-Query::Query(Connection* connection, QObject* parent) : QObject(parent) { setConnection(connection); }
+Query::Query(Connection* connection, QObject* parent) : QObject(parent) {
+    setConnection(connection);
+}
 
 Query::~Query() {
     if (conn_) conn_->detach(this);
@@ -107,20 +109,20 @@ struct Stmt {
 bool bindValue(sqlite3_stmt* s, int idx, const QVariant& v) {
     if (v.isNull() || !v.isValid()) return sqlite3_bind_null(s, idx) == SQLITE_OK;
     switch (v.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return sqlite3_bind_int64(s, idx, v.toLongLong()) == SQLITE_OK;
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return sqlite3_bind_double(s, idx, v.toDouble()) == SQLITE_OK;
-    default: {
-        const QByteArray t = v.toString().toUtf8();
-        return sqlite3_bind_text(s, idx, t.constData(), int(t.size()), SQLITE_TRANSIENT) ==
-               SQLITE_OK;
-    }
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+            return sqlite3_bind_int64(s, idx, v.toLongLong()) == SQLITE_OK;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return sqlite3_bind_double(s, idx, v.toDouble()) == SQLITE_OK;
+        default: {
+            const QByteArray t = v.toString().toUtf8();
+            return sqlite3_bind_text(s, idx, t.constData(), int(t.size()), SQLITE_TRANSIENT) ==
+                   SQLITE_OK;
+        }
     }
 }
 
@@ -166,19 +168,19 @@ private:
 
 QVariant columnValue(sqlite3_stmt* s, int c, TextCache& texts) {
     switch (sqlite3_column_type(s, c)) {
-    case SQLITE_INTEGER:
-        return QVariant(qlonglong(sqlite3_column_int64(s, c)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(s, c));
-    case SQLITE_NULL:
-        return QVariant();
-    case SQLITE_BLOB:
-        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(s, c)),
-                                   sqlite3_column_bytes(s, c)));
-    default: {
-        const char* p = reinterpret_cast<const char*>(sqlite3_column_text(s, c));
-        return texts.text(c, p, sqlite3_column_bytes(s, c));
-    }
+        case SQLITE_INTEGER:
+            return QVariant(qlonglong(sqlite3_column_int64(s, c)));
+        case SQLITE_FLOAT:
+            return QVariant(sqlite3_column_double(s, c));
+        case SQLITE_NULL:
+            return QVariant();
+        case SQLITE_BLOB:
+            return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(s, c)),
+                                       sqlite3_column_bytes(s, c)));
+        default: {
+            const char* p = reinterpret_cast<const char*>(sqlite3_column_text(s, c));
+            return texts.text(c, p, sqlite3_column_bytes(s, c));
+        }
     }
 }
 

@@ -56,10 +56,22 @@ public:
     bool active() const { return active_; }
     bool eof() const { return row_ >= rows_.size(); }
     bool bof() const { return row_ == 0; }
-    void first() { row_ = 0; emit currentChanged(); }
-    void next() { if (row_ < rows_.size()) ++row_; emit currentChanged(); }
-    void prior() { if (row_ > 0) --row_; emit currentChanged(); }
-    void last() { row_ = rows_.empty() ? 0 : rows_.size() - 1; emit currentChanged(); }
+    void first() {
+        row_ = 0;
+        emit currentChanged();
+    }
+    void next() {
+        if (row_ < rows_.size()) ++row_;
+        emit currentChanged();
+    }
+    void prior() {
+        if (row_ > 0) --row_;
+        emit currentChanged();
+    }
+    void last() {
+        row_ = rows_.empty() ? 0 : rows_.size() - 1;
+        emit currentChanged();
+    }
     int recordCount() const { return int(rows_.size()); }
     int recNo() const { return int(row_); }  // 0-based
     void setRecNo(int row);

@@ -31,9 +31,7 @@ struct LaunchTest : ::testing::Test {
     QString mainDb() const { return program.folder() + "data/Ledgora.mdb"; }
     QString allDb() const { return program.folder() + "data/QuvanAll.mdb"; }
     LaunchResult launch() { return PrepareLaunch(program.folder(), lock, model, lockName); }
-    ~LaunchTest() override {
-        model.reset();
-    }
+    ~LaunchTest() override { model.reset(); }
 };
 
 TEST_F(LaunchTest, MissingFilesAreCopiedFromPristineAndReopenedLater) {
@@ -44,7 +42,8 @@ TEST_F(LaunchTest, MissingFilesAreCopiedFromPristineAndReopenedLater) {
     EXPECT_EQ(QCoreApplication::applicationName(), "栎岩理财软件");
     // A later launch opens the copy, changes included.
     QString error;
-    ASSERT_TRUE(model->ConnectQV.execScript("update operator set name = '爸爸' where user_id = 100000", error));
+    ASSERT_TRUE(model->ConnectQV.execScript(
+        "update operator set name = '爸爸' where user_id = 100000", error));
     model.reset();
     InstanceLock again;
     std::unique_ptr<TQvModel> second;
@@ -87,7 +86,8 @@ TEST_F(LaunchTest, UnopenableMainFileIsReportedAndLeftAsItIs) {
         program.prompts().clear();
         InstanceLock l;
         std::unique_ptr<TQvModel> m;
-        EXPECT_EQ(PrepareLaunch(program.folder(), l, m, lockName + c.what), LaunchResult::NoDatabase)
+        EXPECT_EQ(PrepareLaunch(program.folder(), l, m, lockName + c.what),
+                  LaunchResult::NoDatabase)
             << c.what;
         ASSERT_EQ(program.prompts().shown().size(), 1u) << c.what;
         EXPECT_TRUE(program.prompts().last().text.startsWith("连接数据失败，请确认是否完整安装："))

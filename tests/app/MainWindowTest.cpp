@@ -17,10 +17,10 @@
 #include "app/PasswdConUnit.h"
 #include "core/AttachComboBox.h"
 #include "core/CurrentUser.h"
-#include "core/PubFun.h"
 #include "core/PubDataBaseFun.h"
-#include "core/orvanepack.h"
+#include "core/PubFun.h"
 #include "core/QuvanFun.h"
+#include "core/orvanepack.h"
 #include "platform/sys/IniFile.h"
 
 namespace {
@@ -99,7 +99,8 @@ TEST_F(MainWindowTest, TimerLocksAfterIdleMinutesAndWritesStatusLine) {
     bool locked = false;
     for (int i = 0; i < 59; ++i) w.Timer1Timer();
     EXPECT_EQ(IdleSeconds, 59);
-    static const char* days[7] = {"星期日", "星期一", "星期二", "星期三", "星期四", "星期五", "星期六"};
+    static const char* days[7] = {"星期日", "星期一", "星期二", "星期三",
+                                  "星期四", "星期五", "星期六"};
     EXPECT_EQ(w.statusPanel(2), QString("今天: ") + days[QDate::currentDate().dayOfWeek() % 7] +
                                     "   |当前登陆者：小明");
     whenShown<TLockForm>([&](TLockForm* f) {
@@ -121,7 +122,8 @@ TEST_F(MainWindowTest, EachExitPathBacksUpOnce) {
     const struct {
         Path path;
         const char* name;
-    } cases[] = {{Menu, "menu"}, {AltX, "Alt+X"}, {ToolButton, "tool button"}, {TitleBar, "title bar"}};
+    } cases[] = {
+        {Menu, "menu"}, {AltX, "Alt+X"}, {ToolButton, "tool button"}, {TitleBar, "title bar"}};
     for (const auto& c : cases) {
         const int before = catalogue("select SeqId from Seq where SeqType = 1").toInt();
         QFile::remove(program.folder() + "data/bakdb/logout/Ledgora.mdb");
@@ -132,25 +134,27 @@ TEST_F(MainWindowTest, EachExitPathBacksUpOnce) {
             w.show();
             QApplication::setActiveWindow(&w);
             switch (c.path) {
-            case Menu:
-                w.action("N5")->trigger();
-                break;
-            case AltX:
-                QTest::keyClick(&w, Qt::Key_X, Qt::AltModifier);
-                break;
-            case ToolButton:
-                w.findChild<QToolButton*>("ToolButton5")->click();
-                break;
-            case TitleBar:
-                w.close();
-                break;
+                case Menu:
+                    w.action("N5")->trigger();
+                    break;
+                case AltX:
+                    QTest::keyClick(&w, Qt::Key_X, Qt::AltModifier);
+                    break;
+                case ToolButton:
+                    w.findChild<QToolButton*>("ToolButton5")->click();
+                    break;
+                case TitleBar:
+                    w.close();
+                    break;
             }
             QApplication::processEvents();
             EXPECT_FALSE(w.isVisible()) << c.name;
         }
-        EXPECT_EQ(catalogue("select SeqId from Seq where SeqType = 1").toInt(), before + 1) << c.name;
+        EXPECT_EQ(catalogue("select SeqId from Seq where SeqType = 1").toInt(), before + 1)
+            << c.name;
         EXPECT_EQ(catalogue("select count(*) from bak_db where bak_type = 2"), "1") << c.name;
-        EXPECT_EQ(catalogue("select bak_desc from bak_db where bak_type = 2"), "退出系统前自动备份");
+        EXPECT_EQ(catalogue("select bak_desc from bak_db where bak_type = 2"),
+                  "退出系统前自动备份");
         EXPECT_TRUE(QFile::exists(program.folder() + "data/bakdb/logout/Ledgora.mdb")) << c.name;
     }
 }

@@ -23,8 +23,9 @@ TEST(SeqTicket, CounterEndsAsIfWrittenAtTheDraw) {
     };
     for (const auto& c : cases) {
         TestProgram program;
-        program.exec("insert into assets (assets_id, assets_name, acctbk_item, user_id, status, "
-                     "balance) values (7, '钱包', 10, 100000, 0, 0)");
+        program.exec(
+            "insert into assets (assets_id, assets_name, acctbk_item, user_id, status, "
+            "balance) values (7, '钱包', 10, 100000, 0, 0)");
         int id = -1;
         {
             TSeqTicket ticket(program.model(), codes::kCounterJournal);
@@ -43,8 +44,9 @@ TEST(SeqTicket, CounterEndsAsIfWrittenAtTheDraw) {
             if (c.end == Committed) {
                 EXPECT_EQ(WriteMoneyIn(program.model(), b, restore, &ticket), "") << c.name;
             } else if (c.end == FailedWrite) {
-                program.exec("create temp trigger t before update on assets begin "
-                             "select raise(abort, 'refused'); end");
+                program.exec(
+                    "create temp trigger t before update on assets begin "
+                    "select raise(abort, 'refused'); end");
                 EXPECT_NE(WriteMoneyIn(program.model(), b, restore, &ticket), "") << c.name;
                 EXPECT_TRUE(restore);
                 program.exec("drop trigger t");

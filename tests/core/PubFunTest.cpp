@@ -546,6 +546,22 @@ TEST(PubFunMdi, PlacesNewChildrenByHeight) {
     for (QMdiSubWindow* w : area->subWindowList()) EXPECT_TRUE(w->isVisible());
 }
 
+TEST(PubFunMdi, NewChildrenStayInsideTheArea) {
+    QMainWindow main;
+    auto* area = new QMdiArea;
+    main.setCentralWidget(area);
+    main.resize(500, 400);
+    main.show();
+    QPointer<FormA> small;
+    QPointer<TallForm> tall;
+    ShowMdiChild(area, small);
+    ShowMdiChild(area, tall);
+    const QRect room = area->viewport()->rect();
+    for (QMdiSubWindow* w : area->subWindowList())
+        EXPECT_TRUE(room.contains(w->geometry()))
+            << w->geometry().width() << "x" << w->geometry().height();
+}
+
 TEST(PubFunMdi, ClosedChildrenFreeThemselves) {
     QMainWindow main;
     auto* area = new QMdiArea;

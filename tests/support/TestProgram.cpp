@@ -63,8 +63,8 @@ QString TestProgram::password() const {
 
 void TestProgram::exec(const QString& sql) {
     QString error;
-    EXPECT_TRUE(ExecSql(model_->AdQuery, sql, error)) << sql.toStdString() << ": "
-                                                      << error.toStdString();
+    EXPECT_TRUE(ExecSql(model_->AdQuery, sql, error))
+        << sql.toStdString() << ": " << error.toStdString();
 }
 
 QString TestProgram::scalar(const QString& sql) {

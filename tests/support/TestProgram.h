@@ -17,7 +17,7 @@ public:
     explicit TestProgram(bool open = true);
     ~TestProgram();
 
-    QString folder() const;  // with trailing '/'
+    QString folder() const;    // with trailing '/'
     QString password() const;  // the deciphered database password
     TQvModel& model() { return *model_; }
     ui::ScriptedPrompter& prompts() { return prompter_; }

@@ -6,6 +6,7 @@
 #include "core/DateModel.h"
 #include "core/MessageFrm.h"
 #include "core/PubDataBaseFun.h"
+#include "core/QuvanFun.h"
 #include "platform/db/NumberText.h"
 
 namespace {
@@ -119,40 +120,29 @@ bool TBookingWrite::Commit(const QString& stepText) {
 
 // ---- Journal ids
 
-namespace {
-const char* const kCounterUpdate = " update Seq set SeqId=:seq_id where SeqType= :seq_type";
-}
-
 TSeqTicket::TSeqTicket(TQvModel& model, int seqType) : model_(model), type_(seqType) {}
+
+namespace {
+db::Params storeParams(int id, int type) {
+    return {{QStringLiteral(":seq_id"), id + 1}, {QStringLiteral(":seq_type"), type}};
+}
+}  // namespace
 
 TSeqTicket::~TSeqTicket() {
     if (!owed_) return;
     QString error;
-    if (!ExecSql(model_.AdQuery, QString::fromUtf8(kCounterUpdate), error,
-                 {{QStringLiteral(":seq_id"), id_ + 1}, {QStringLiteral(":seq_type"), type_}}))
+    if (!ExecSql(model_.AdQuery, StoreSeqIdSql(), error, storeParams(id_, type_)))
         ShowMsg(0, error);
 }
 
 int TSeqTicket::Draw() {
-    QString error;
-    db::Query& q = model_.AdQuery;
-    if (!OpenSql(q, QStringLiteral(" select SeqId from Seq where SeqType= :seq_type"), error,
-                 {{QStringLiteral(":seq_type"), type_}})) {
-        ShowMsg(0, error);
-        return -1;
-    }
-    if (q.eof()) {
-        ShowMsg(0, QStringLiteral("没有序列号,序列值:") + QString::number(type_));
-        return -1;
-    }
-    id_ = q.fieldByName(QStringLiteral("SeqId")).asInteger();
-    owed_ = true;
+    id_ = ReadNextSeqId(model_.AdQuery, type_);
+    owed_ = id_ != -1;
     return id_;
 }
 
 void TSeqTicket::AddTo(TBookingWrite& write) const {
-    write.AddFinal(QString::fromUtf8(kCounterUpdate),
-                   {{QStringLiteral(":seq_id"), id_ + 1}, {QStringLiteral(":seq_type"), type_}});
+    write.AddFinal(StoreSeqIdSql(), storeParams(id_, type_));
 }
 
 // ---- Income, expense and transfer

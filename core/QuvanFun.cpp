@@ -1,4 +1,3 @@
-#include "core/PubFun.h"
 #include "core/QuvanFun.h"
 
 #include <QComboBox>
@@ -13,6 +12,7 @@
 #include "core/InstallSettings.h"
 #include "core/MessageFrm.h"
 #include "core/PubDataBaseFun.h"
+#include "core/PubFun.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Prompter.h"
 
@@ -297,7 +297,7 @@ void LoadAssetsToAttachCombo(int assetsType, bool addBlank, db::Query& query,
 
 // ---- Counters, balances, month boxes, code selection
 
-int GetNextSeqId(db::Query& query, int seqType) {
+int ReadNextSeqId(db::Query& query, int seqType) {
     QString error;
     if (!OpenSql(query, QStringLiteral(" select SeqId from Seq where SeqType= :seq_type"), error,
                  {{QStringLiteral(":seq_type"), seqType}})) {
@@ -308,9 +308,18 @@ int GetNextSeqId(db::Query& query, int seqType) {
         ShowMsg(0, QStringLiteral("没有序列号,序列值:") + QString::number(seqType));
         return -1;
     }
-    const int id = query.fieldByName(QStringLiteral("SeqId")).asInteger();
-    if (!ExecSql(query, QStringLiteral(" update Seq set SeqId=:seq_id where SeqType= :seq_type"),
-                 error,
+    return query.fieldByName(QStringLiteral("SeqId")).asInteger();
+}
+
+QString StoreSeqIdSql() {
+    return QStringLiteral(" update Seq set SeqId=:seq_id where SeqType= :seq_type");
+}
+
+int GetNextSeqId(db::Query& query, int seqType) {
+    const int id = ReadNextSeqId(query, seqType);
+    if (id == -1) return -1;
+    QString error;
+    if (!ExecSql(query, StoreSeqIdSql(), error,
                  {{QStringLiteral(":seq_id"), id + 1}, {QStringLiteral(":seq_type"), seqType}})) {
         ShowMsg(0, error);
         return -1;

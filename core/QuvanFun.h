@@ -83,6 +83,11 @@ void LoadAssetsToAttachCombo(int assetsType, bool addBlank, db::Query& query,
 // Hands out the stored SeqId of the type and stores SeqId + 1. -1 after
 // showing ShowMsg(0, ...) when the statement fails or the type has no row.
 int GetNextSeqId(db::Query& query, int seqType);
+// GetNextSeqId in its two halves, for a caller that stores the counter inside
+// its own transaction: the stored SeqId (-1 after the same messages), and the
+// statement that stores the next one.
+int ReadNextSeqId(db::Query& query, int seqType);
+QString StoreSeqIdSql();  // parameters :seq_id (the value to store) and :seq_type
 // 0: balance read (query left open); -1: statement failed; -2: no such asset;
 // -3: the balance is not a number. balance is 0 unless the result is 0.
 int GetAssetsBalance(db::Query& query, const QString& assetsId, double& balance, QString& error);

@@ -83,6 +83,8 @@ TMainFrom::TMainFrom(QWidget* parent) : QMainWindow(parent) {
 
 TMainFrom::~TMainFrom() = default;
 
+QImage TMainFrom::backgroundPicture() const { return ImgMain->picture(); }
+
 QAction* TMainFrom::action(const QString& objectName) const { return actions_.value(objectName); }
 
 QString TMainFrom::statusPanel(int i) const {
@@ -162,16 +164,16 @@ void TMainFrom::createToolBar() {
         auto* b = new QToolButton(ToolBar1);
         b->setObjectName(t.name);
         b->setText(t.caption);
-        b->setToolTip(t.hint.isEmpty() ? t.caption : t.hint);
+        if (!t.hint.isEmpty()) b->setToolTip(t.hint);
         b->setIcon(QIcon(QStringLiteral(":/forms/toolbar/") + t.picture));
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         b->setAutoRaise(true);
         b->setMinimumSize(67, 45);  // grows when the font needs more room
         if (t.command.isEmpty()) {
-            // Drop-down buttons: the face has no command of its own.
+            // Drop-down buttons: the arrow drops the menu, the face has no command.
             QMenu* menu = t.name == QLatin1String("ToolButton1") ? PMFixed : PMInv;
             b->setMenu(menu);
-            b->setPopupMode(QToolButton::InstantPopup);
+            b->setPopupMode(QToolButton::MenuButtonPopup);
             if (menu == PMInv) {
                 b->setContextMenuPolicy(Qt::CustomContextMenu);
                 connect(b, &QWidget::customContextMenuRequested, this,
@@ -200,7 +202,7 @@ void TMainFrom::createStatusBar() {
 }
 
 void TMainFrom::updateAdminItems() {
-    const bool admin = CurrentUserId == QLatin1String("100000");
+    const bool admin = IsAdministrator();
     actions_.value(QStringLiteral("N_Operator"))->setVisible(admin);
     if (N2) N2->menuAction()->setVisible(admin);
 }
@@ -228,10 +230,12 @@ bool TMainFrom::LoadBackground(const QString& file) {
     QString error;
     const QString suffix = QFileInfo(file).suffix().toLower();
     bool ok = false;
-    if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg")) {
+    // BMP or JPEG by the name, as the settings' picker offers them (its "JPGE" included).
+    if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg") ||
+        suffix == QLatin1String("jpge")) {
         ok = DecodeJpegFile(file, image, error);
-    } else {
-        QImageReader reader(file);
+    } else if (suffix == QLatin1String("bmp")) {
+        QImageReader reader(file, "bmp");
         ok = reader.read(&image);
     }
     if (!ok || image.isNull()) {

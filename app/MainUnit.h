@@ -7,6 +7,7 @@
 #include <functional>
 
 class QAction;
+class QImage;
 class QLabel;
 class QMdiArea;
 class QMenu;
@@ -43,8 +44,11 @@ public:
     void Button2Click();
     void S1Click();
     void T1Click();
-    // The picture of the Photo setting (false: not loaded; message shown when damaged).
+    // The picture of the Photo setting, a BMP or JPEG by its name (false: not
+    // loaded, the message shown).
     bool LoadBackground(const QString& file);
+    // The background picture shown (null when none).
+    QImage backgroundPicture() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;      // FormClose

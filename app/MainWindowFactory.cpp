@@ -7,11 +7,15 @@
 
 #include "app/MainUnit.h"
 
-int RunMainWindow(QApplication& app) {
+void ApplyProgramStyle(QApplication& app) {
     Q_INIT_RESOURCE(app);
     QFile style(QStringLiteral(":/forms/style.qss"));
     if (style.open(QIODevice::ReadOnly)) app.setStyleSheet(QString::fromUtf8(style.readAll()));
     app.setWindowIcon(QIcon(QStringLiteral(":/forms/toolbar/app.png")));
+}
+
+int RunMainWindow(QApplication& app) {
+    ApplyProgramStyle(app);
     TMainFrom w;
     // A cancelled or failed login ends the program before any window shows.
     if (!w.FormCreate()) return 0;

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
@@ -14,6 +15,7 @@
 #include "TestProgram.h"
 #include "app/LockUnit.h"
 #include "app/MainUnit.h"
+#include "app/MainWindowFactory.h"
 #include "app/PasswdConUnit.h"
 #include "core/AttachComboBox.h"
 #include "core/CurrentUser.h"
@@ -184,34 +186,75 @@ TEST_F(MainWindowTest, ResetAsksAndYesRestoresThePristineFile) {
     EXPECT_EQ(program.scalar("select count(*) from operator where user_id = 100001"), "0");
 }
 
-TEST_F(MainWindowTest, BackgroundPictureAndMusicSettings) {
-    const QString bad = program.folder() + "bad.jpg";
-    QFile f(bad);
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("\xff\xd8\xff\xe0 this is not really a jpeg");
-    f.close();
+    f.write(bytes);
+}
+
+TEST_F(MainWindowTest, BackgroundPictureAndMusicSettings) {
+    const QString dir = program.folder();
+    writeFile(dir + "bad.jpg", "\xff\xd8\xff\xe0 this is not really a jpeg");
+    writeFile(dir + "noise.mp3", "not music at all");
+    QImage picture(37, 21, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    ASSERT_TRUE(picture.save(dir + "good.jpg", "JPG"));
+    ASSERT_TRUE(picture.save(dir + "good.jpge", "JPG"));  // the settings' picker offers *.JPGE
+    ASSERT_TRUE(picture.save(dir + "good.bmp", "BMP"));
+    ASSERT_TRUE(picture.save(dir + "good.png", "PNG"));
+    ASSERT_TRUE(picture.save(dir + "jpeg.bmp", "JPG"));
     const struct {
         QString photo;
         QString music;
-        int messages;
+        bool shown;  // picture loaded, no message, the rest of the creation ran
     } cases[] = {
-        {program.folder() + "missing.jpg", program.folder() + "missing.mp3", 0},
-        {bad, "", 1},
+        {dir + "missing.jpg", dir + "missing.mp3", false},
+        {"", "", false},
+        {dir + "good.jpg", dir + "noise.mp3", true},
+        {dir + "good.jpge", "", true},
+        {dir + "good.bmp", "", true},
+        {dir + "bad.jpg", dir + "noise.mp3", false},
+        {dir + "good.png", "", false},  // a BMP or a JPEG only
+        {dir + "jpeg.bmp", "", false},
     };
     for (const auto& c : cases) {
+        const std::string name = c.photo.toStdString();
         IniWrite(ini(), "Sys_Login", "Photo", c.photo);
         IniWrite(ini(), "Sys_Login", "Music", c.music);
         program.prompts().clear();
         TMainFrom w;
         loginAs("100000", "");
         ASSERT_TRUE(w.FormCreate());
-        ASSERT_EQ(int(program.prompts().shown().size()), c.messages) << c.photo.toStdString();
-        if (c.messages) {
+        const bool exists = QFile::exists(c.photo);
+        if (c.shown || !exists) {
+            EXPECT_TRUE(program.prompts().shown().empty()) << name;
+            EXPECT_EQ(w.statusPanel(2), "当前操作员：管理员") << name;
+            if (c.shown)
+                EXPECT_EQ(w.backgroundPicture().size(), picture.size()) << "its own size, " << name;
+            else
+                EXPECT_TRUE(w.backgroundPicture().isNull()) << name;
+        } else {
+            ASSERT_EQ(int(program.prompts().shown().size()), 1) << name;
             EXPECT_EQ(program.prompts().last().text, "图像加载失败，请重新选择！");
             EXPECT_EQ(program.prompts().last().level, 0);
             EXPECT_EQ(w.statusPanel(2), "") << "creation stops after a damaged picture";
+            EXPECT_TRUE(w.backgroundPicture().isNull()) << name;
         }
     }
+}
+
+// The style sheet stands in for the skin; every password box shows "*".
+TEST_F(MainWindowTest, PasswordBoxesShowStarsUnderTheProgramStyle) {
+    ApplyProgramStyle(*qApp);
+    TPasswdCon login(program.model(), nullptr);
+    TLockForm lock(nullptr, nullptr);
+    QLineEdit plain;
+    plain.setEchoMode(QLineEdit::Password);
+    for (QLineEdit* e : {login.EPasswd, lock.PwdEdit, &plain}) {
+        e->setText("abc");
+        EXPECT_EQ(e->displayText(), "***") << e->objectName().toStdString();
+    }
+    qApp->setStyleSheet(QString());
 }
 
 }  // namespace
@@ -235,6 +278,7 @@ TEST_F(MainWindowTest, CommandsOpenOneWindowPerClass) {
     // Before a reset replaces the file every window is closed.
     program.prompts().answerYes();
     w.N10Click();
+    EXPECT_EQ(program.prompts().last().text, "系统初始化成功");
     QApplication::processEvents();
     EXPECT_TRUE(w.mdiArea()->subWindowList().isEmpty());
 }

@@ -58,6 +58,19 @@ struct Line {
 std::vector<Line> gLines;
 QString gOnly;  // one group of measurements (for profiling); empty: all
 
+// Runs both, swapping which goes first on every other repetition, so that
+// neither always meets a warm or a cold cache.
+template <class A, class B>
+void alternate(int rep, A&& ours, B&& floor) {
+    if (rep % 2 == 0) {
+        ours();
+        floor();
+    } else {
+        floor();
+        ours();
+    }
+}
+
 void addLine(const QString& name, const char* size, const Samples& ours, const Samples& floor,
              double target) {
     gLines.push_back({name, QString::fromLatin1(size), ours, floor, target});
@@ -198,13 +211,7 @@ void TimeBookingAndUndo(bench::Book& book, bench::RawDb& raw, ui::ScriptedPrompt
                 copyNoSync.add(cn);
             }
         };
-        if (rep % 2 == 0) {
-            ours();
-            floor();
-        } else {
-            floor();
-            ours();
-        }
+        alternate(rep, ours, floor);
     }
     addLine(QStringLiteral("booking: one income, end to end"), size.name, booking, floorBooking,
             1.5);
@@ -250,13 +257,7 @@ void TimeList(bench::Book& book, bench::RawDb& raw, const Size& size) {
             if (rows != size.rows) Die(QStringLiteral("floor rows differ"));
             if (rep >= 0) raws.add(t);
         };
-        if (rep % 2 == 0) {
-            o();
-            f();
-        } else {
-            f();
-            o();
-        }
+        alternate(rep, o, f);
     }
     m.ADUndoPaymentSeq.close();
     addLine(QStringLiteral("undo list: whole range into model"), size.name, ours, raws, 2.0);
@@ -321,13 +322,7 @@ void TimeStatistics(bench::Book& book, bench::RawDb& raw, const Size& size) {
             });
             if (rep >= 0) layer.add(q);
         };
-        if (rep % 2 == 0) {
-            o();
-            f();
-        } else {
-            f();
-            o();
-        }
+        alternate(rep, o, f);
     }
     addLine(QStringLiteral("monthly statistics: whole range"), size.name, ours, raws, 1.5);
     addLine(QStringLiteral("  info: its statement via db::Query"), size.name, layer, raws, 0);

@@ -310,3 +310,5 @@ void TMainFrom::closeEvent(QCloseEvent* event) {
     MdiArea->closeAllSubWindows();
     event->accept();
 }
+
+void TMainFrom::AfterDatabaseReplaced() {}

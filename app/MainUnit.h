@@ -42,6 +42,9 @@ public:
     void N8Click();   // About
     void Button1Click();
     void Button2Click();
+    // After the main database file was replaced (reset, restore): the current
+    // member must still be one the new file holds, or the login runs again.
+    void AfterDatabaseReplaced();
     void S1Click();
     void T1Click();
     // The picture of the Photo setting, a BMP or JPEG by its name (false: not

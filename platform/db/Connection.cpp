@@ -112,6 +112,44 @@ bool Connection::execScript(const QString& sql, QString& error) {
     return true;
 }
 
+bool Connection::quickCheck(QString& error) {
+    if (!db_) {
+        error = QStringLiteral("database is not open");
+        return false;
+    }
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check(1)", -1, &st, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(st);
+    QString verdict;
+    if (rc == SQLITE_ROW)
+        verdict = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    else
+        verdict = message(db_, rc);
+    sqlite3_finalize(st);
+    if (rc == SQLITE_ROW && verdict == QLatin1String("ok")) return true;
+    error = verdict;
+    return false;
+}
+
+bool Connection::tableNames(QStringList& names, QString& error) {
+    names.clear();
+    if (!db_) {
+        error = QStringLiteral("database is not open");
+        return false;
+    }
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "SELECT name FROM sqlite_master WHERE type='table'", -1,
+                                &st, nullptr);
+    if (rc == SQLITE_OK) {
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+            names << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    }
+    if (rc != SQLITE_OK) error = message(db_, rc);
+    sqlite3_finalize(st);
+    return rc == SQLITE_OK;
+}
+
 bool Connection::beginTransaction(QString& error) { return execScript("BEGIN IMMEDIATE", error); }
 bool Connection::commit(QString& error) { return execScript("COMMIT", error); }
 

@@ -3,6 +3,7 @@
 // Not thread-safe: the program runs every statement on the GUI thread.
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <vector>
 
@@ -26,6 +27,12 @@ public:
     void close();
     bool isOpen() const { return db_ != nullptr; }
     const QString& path() const { return path_; }
+
+    // SQLite's quick check of the whole file. False with the first problem it
+    // reports (or the driver's message) in error; an empty file passes.
+    bool quickCheck(QString& error);
+    // The names of the file's tables.
+    bool tableNames(QStringList& names, QString& error);
 
     // Runs one or more statements that return no rows.
     bool execScript(const QString& sql, QString& error);

@@ -155,3 +155,38 @@ TEST(NumberText, GeneralFormatFifteenDigits) {
 }
 
 }  // namespace
+
+#include <cstdio>
+
+#include "tests/platform/CommaLocale.h"
+
+namespace {
+
+// QApplication sets the C library's locale from LANG; number texts must not
+// follow it, or "12.5" is written "12,5" and read back as 12.
+TEST(NumberText, SameTextUnderACommaDecimalLocale) {
+    CommaLocale comma;
+    if (!comma.active()) GTEST_SKIP() << "no comma-decimal locale on this machine";
+    char probe[16];
+    std::snprintf(probe, sizeof probe, "%.1f", 12.5);
+    ASSERT_STREQ(probe, "12,5");  // the locale is in force
+    for (const auto& [v, text] : std::initializer_list<std::pair<double, const char*>>{
+             {12.35, "12.35"}, {0.3, "0.3"}, {-0.0000125, "-0.0000125"}, {1.5e20, "1.5E20"}})
+        EXPECT_EQ(db::FormatGeneral(v).toStdString(), text) << v;
+
+    // A REAL read back through the query layer, and a number bound as a parameter.
+    db::Connection c;
+    QString err;
+    QTemporaryDir dir;
+    ASSERT_TRUE(c.create(dir.filePath("n.db"), "k", err)) << err.toStdString();
+    ASSERT_TRUE(c.execScript("create table t(v real); insert into t values(0.1 + 0.2)", err));
+    db::Query q(&c);
+    q.setSql("select v, :p as p, v * 1.5 as w from t");
+    q.setParams({{":p", 1234.5}});
+    ASSERT_TRUE(q.open(err)) << err.toStdString();
+    EXPECT_EQ(q.field(0).asString(), "0.3");
+    EXPECT_EQ(q.field(1).asString(), "1234.5");
+    EXPECT_EQ(q.field(2).asString(), "0.45");
+}
+
+}  // namespace

@@ -1,20 +1,48 @@
 #include "app/Launch.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <clocale>
 
 #include "core/DateModel.h"
 #include "core/InstallSettings.h"
 #include "core/MessageFrm.h"
+#include "platform/sys/FileCopy.h"
 #include "platform/sys/InstanceLock.h"
 
 QString InstanceName() { return QStringLiteral("栎岩家庭理财"); }
 
+namespace {
+
+// Only one instance runs, so no copy is under way: what a killed copy or
+// settings write left beside its target goes.
+void removeTemporaryCopies(QString programFolder) {
+    if (!programFolder.endsWith(QLatin1Char('/'))) programFolder += QLatin1Char('/');
+    RemoveTemporaryCopies(programFolder, false, [](const QString& target) {
+        return target == QLatin1String("Quvan.ini") || target == QLatin1String("Ledgora.key");
+    });
+    RemoveTemporaryCopies(programFolder + QStringLiteral("data"), true, [](const QString& target) {
+        return target.endsWith(QLatin1String(".mdb")) || target.endsWith(QLatin1String(".mdb.tmp"));
+    });
+    QFile::remove(programFolder + QStringLiteral("data/Ledgora.mdb.tmp"));
+}
+
+}  // namespace
+
 LaunchResult PrepareLaunch(const QString& programFolder, InstanceLock& lock,
                            std::unique_ptr<TQvModel>& model, const QString& lockName) {
     if (!lock.acquire(lockName)) {
+        if (!lock.failure().isEmpty()) {
+            ShowMsg(2, QStringLiteral("无法建立运行锁，程序不能启动：") + lock.failure());
+            return LaunchResult::NoLock;
+        }
         ShowMsg(0, QStringLiteral("栎岩家庭理财已经在执行"));
         return LaunchResult::AlreadyRunning;
     }
+    // QApplication set the C library's locale from the environment; the number
+    // texts of the libraries below us (cells of an Excel export) need a point.
+    std::setlocale(LC_NUMERIC, "C");
+    removeTemporaryCopies(programFolder);
     // The application title (the display name would be appended to every caption).
     QCoreApplication::setApplicationName(QStringLiteral("栎岩理财软件"));
     InstallSettings settings;

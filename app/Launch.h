@@ -8,7 +8,8 @@
 class TQvModel;
 class InstanceLock;
 
-enum class LaunchResult { Ready, AlreadyRunning, NoSettings, NoDatabase };
+// NoLock: the single-instance lock could not be made at all (not a second instance).
+enum class LaunchResult { Ready, AlreadyRunning, NoLock, NoSettings, NoDatabase };
 
 // Guards against a second instance (lock held by `lock` for its lifetime), reads
 // the installation settings, creates the data module (installed as QvModel) and

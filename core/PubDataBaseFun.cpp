@@ -51,8 +51,29 @@ QVariant CodeParam(const QString& code) {
 
 namespace {
 
+// A damaged file opens, and a zero-byte one opens as an empty database; either
+// would be worked on and then copied over the good copies. The reason in error.
+bool usableDb(db::Connection& connection, const QStringList& tables, QString& error) {
+    QString err;
+    if (!connection.quickCheck(err)) {
+        error = QStringLiteral("数据文件已损坏：") + err;
+        return false;
+    }
+    QStringList present;
+    if (!connection.tableNames(present, err)) {
+        error = err;
+        return false;
+    }
+    QStringList missing;
+    for (const QString& t : tables)
+        if (!present.contains(t, Qt::CaseInsensitive)) missing << t;
+    if (missing.isEmpty()) return true;
+    error = QStringLiteral("数据文件缺少数据表：") + missing.join(QStringLiteral(", "));
+    return false;
+}
+
 bool connectDb(db::Connection& connection, const QString& programFolder, const QString& name,
-               const QString& initName, QString& error) {
+               const QString& initName, const QStringList& tables, QString& error) {
     connection.close();
     QString password;
     QString err;
@@ -73,23 +94,31 @@ bool connectDb(db::Connection& connection, const QString& programFolder, const Q
             return false;
         }
     }
-    if (!ConnectJet(connection, file, password, err)) {
+    if (!ConnectJet(connection, file, password, err) || !usableDb(connection, tables, err)) {
+        connection.close();
         error = QStringLiteral("连接数据失败，请确认是否完整安装：") + err;
         return false;
     }
     return true;
 }
 
+const QStringList kFinanceTables = {
+    QStringLiteral("assets"),   QStringLiteral("payment_seq"), QStringLiteral("dict_def"),
+    QStringLiteral("acctbk_item_def"), QStringLiteral("operator"), QStringLiteral("bank"),
+    QStringLiteral("Seq")};
+const QStringList kCatalogueTables = {QStringLiteral("bak_db"), QStringLiteral("Seq"),
+                                      QStringLiteral("dict_def")};
+
 }  // namespace
 
 bool ConnectFinanceDb(db::Connection& connection, const QString& programFolder, QString& error) {
     return connectDb(connection, programFolder, QStringLiteral("Ledgora.mdb"),
-                     QStringLiteral("Ledgora_init.mdb"), error);
+                     QStringLiteral("Ledgora_init.mdb"), kFinanceTables, error);
 }
 
 bool ConnectAllDb(db::Connection& connection, const QString& programFolder, QString& error) {
     return connectDb(connection, programFolder, QStringLiteral("QuvanAll.mdb"),
-                     QStringLiteral("QuvanAll_init.mdb"), error);
+                     QStringLiteral("QuvanAll_init.mdb"), kCatalogueTables, error);
 }
 
 bool ConnectFinanceDb(db::Connection& connection, QString& error) {

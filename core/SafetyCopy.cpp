@@ -15,6 +15,7 @@
 #include "core/QuvanFun.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/sys/FileCopy.h"
 
 namespace {
 
@@ -108,6 +109,8 @@ bool replaceFinanceDb(const QString& file, const QString& what, QString& err) {
             err += QLatin1Char('\n') + reopen;
         return false;
     }
+    // The rename is on disk once the folder is (the copy itself was synced).
+    SyncFolderOf(target);
     return ConnectFinanceDb(QvModel->ConnectQV, folder(), err);
 }
 
@@ -159,6 +162,12 @@ bool AutoBackupAtExit(QString& err) {
     }
     QDir().mkpath(logoutFolder());
     const QString copy = logoutFolder() + QStringLiteral("/Ledgora.mdb");
+    // The exit copy is the last good one when the database is damaged: keep it.
+    QString reason;
+    if (!checkIncoming(financeDb(), QStringLiteral("数据文件"), reason)) {
+        err = QStringLiteral("退出备份未完成，上次的备份保留不变：") + reason;
+        return false;
+    }
     if (!CopyFileForce(financeDb(), copy, 0, err)) return false;
 
     // The old row of type 2 goes only together with the new one coming in.

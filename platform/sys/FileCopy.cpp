@@ -1,7 +1,9 @@
 #include "platform/sys/FileCopy.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <cstdio>
@@ -86,6 +88,32 @@ int RenameNoReplace(const char* from, const char* to)
     return errno;
 }
 
+int SyncFolder(const QByteArray& folder)
+{
+    const int fd = ::open(folder.isEmpty() ? "." : folder.constData(),
+                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    int err = 0;
+    if (fsync(fd) != 0 && errno != EINVAL && errno != EROFS)
+        err = errno;
+    ::close(fd);
+    return err;
+}
+
+// The ".XXXXXX" that mkostemp fills in: six letters or digits.
+bool TemporarySuffix(const QString& name, qsizetype at)
+{
+    if (name.size() - at != 7 || name[at] != QLatin1Char('.'))
+        return false;
+    for (qsizetype i = at + 1; i < name.size(); ++i) {
+        const QChar c = name[i];
+        if (!(c.isDigit() || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')))
+            return false;
+    }
+    return true;
+}
+
 // Makes a temporary file beside dst, lets fill write it (false: errno says
 // why), syncs it and renames it into place, without replacing an existing dst
 // when failIfExists. 0 when placed, else the failing call's errno; the
@@ -118,10 +146,48 @@ int PlaceFile(const QByteArray& dst, bool failIfExists, Fill fill)
         return errno;
     }
     temp.path.clear();
+    // The rename is an entry of the folder: on disk only once the folder is.
+    // The target is in place already, so a failure here is not the copy's.
+    SyncFolder(folder);
     return 0;
 }
 
 }  // namespace
+
+int SyncFolderOf(const QString& path)
+{
+    const QByteArray p = QFile::encodeName(path);
+    const qsizetype slash = p.lastIndexOf('/');
+    return SyncFolder(slash > 0 ? p.left(slash) : slash == 0 ? QByteArray("/") : QByteArray());
+}
+
+int RemoveTemporaryCopies(const QString& folder, bool recursive,
+                          const std::function<bool(const QString& targetName)>& ours)
+{
+    int removed = 0;
+    const QDir dir(folder);
+    const QFileInfoList entries =
+        dir.entryInfoList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QFileInfo& e : entries) {
+        if (e.isSymLink())
+            continue;
+        if (e.isDir()) {
+            if (recursive)
+                removed += RemoveTemporaryCopies(e.filePath(), true, ours);
+            continue;
+        }
+        const QString name = e.fileName();
+        if (!name.startsWith(QLatin1Char('.')) || name.size() < 9 ||
+            !TemporarySuffix(name, name.size() - 7))
+            continue;
+        const QString target = name.mid(1, name.size() - 8);
+        if (!e.isFile() || e.ownerId() != getuid() || !ours(target))
+            continue;
+        if (::unlink(QFile::encodeName(e.filePath()).constData()) == 0)
+            ++removed;
+    }
+    return removed;
+}
 
 QString SystemErrorText(int err)
 {

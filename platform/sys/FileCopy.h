@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 // True when copied (error untouched). With failIfExists an existing target is
 // refused and left alone, also when it appears while copying. On failure error
@@ -17,6 +18,18 @@ bool CopyFileSafe(const QString& from, const QString& to, bool failIfExists, QSt
 // otherwise the failing call's errno (EEXIST: a target was there) and the
 // target is as it was.
 int WriteFileSafe(const QString& to, const QByteArray& data, unsigned mode, bool failIfExists);
+
+// Syncs the folder that holds path, so that a rename into it survives a power
+// loss. 0 or the failing call's errno.
+int SyncFolderOf(const QString& path);
+
+// Removes the temporary files that a copy or write above leaves behind when the
+// process is killed half-way (".<target name>.XXXXXX" beside the target), in
+// folder and, with recursive, its subfolders. Only regular files of ours whose
+// target name `ours` accepts are removed; none may be in use (one instance).
+// Returns how many were removed.
+int RemoveTemporaryCopies(const QString& folder, bool recursive,
+                          const std::function<bool(const QString& targetName)>& ours);
 
 // The system's message for an errno value.
 QString SystemErrorText(int err);

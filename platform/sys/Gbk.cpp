@@ -1,6 +1,7 @@
 #include "platform/sys/Gbk.h"
 
 #include <QList>
+#include <QStringDecoder>
 #include <QtGlobal>
 #include <algorithm>
 #include <cerrno>
@@ -110,6 +111,33 @@ QByteArray ToGbk(const QString& text)
                        inLeft -= 4;
                        out.append('?');
                    });
+}
+
+bool ToGbkExact(const QString& text, QByteArray& out)
+{
+    if (IsAscii(text)) {
+        out = text.toLatin1();
+        return true;
+    }
+    const QList<uint> ucs4 = text.toUcs4();
+    bool exact = true;
+    out = Convert(converters.toGbk(), reinterpret_cast<const char*>(ucs4.constData()),
+                  static_cast<size_t>(ucs4.size()) * 4, static_cast<size_t>(ucs4.size()) * 2,
+                  [&exact](const char*& in, size_t& inLeft, QByteArray&) {
+                      in += 4;
+                      inLeft -= 4;
+                      exact = false;
+                  });
+    // A failed converter gives no bytes for a text that has some.
+    return exact && !out.isEmpty();
+}
+
+bool IsValidUtf8(const QByteArray& bytes)
+{
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QString text = decoder(bytes);
+    Q_UNUSED(text);
+    return !decoder.hasError();
 }
 
 QString FromGbk(const QByteArray& bytes)

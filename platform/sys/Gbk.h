@@ -8,6 +8,10 @@
 
 QByteArray ToGbk(const QString& text);
 QString FromGbk(const QByteArray& bytes);
+// The GBK bytes of text; false (out undefined) when a character has none.
+bool ToGbkExact(const QString& text, QByteArray& out);
+// Whether bytes are well-formed UTF-8 (an empty array is).
+bool IsValidUtf8(const QByteArray& bytes);
 
 // Order of two texts by their GBK bytes, compared unsigned (common Chinese words
 // come out in pinyin order; ASCII keeps its own order and sorts first).

@@ -1,16 +1,31 @@
 #include "platform/sys/IniFile.h"
 
 #include <QFile>
-#include <QSaveFile>
-#include <QStringList>
+#include <QList>
+
+#include <sys/stat.h>
+
+#include "platform/sys/FileCopy.h"
+#include "platform/sys/Gbk.h"
 
 namespace {
 
+// The file as its byte lines (line break and a final '\r' not included), so
+// that a write changes the one line it means and no other byte.
 struct IniText {
-    QStringList lines;
-    bool crlf = false;
+    QList<QByteArray> raw;  // as in the file, without '\r'
+    QList<bool> cr;         // the line ended in "\r\n"
+    QStringList lines;      // decoded
+    bool crlf = false;      // any line ended in "\r\n"
+    bool gbk = false;       // not UTF-8: code page 936
     bool bom = false;
+    bool finalBreak = true;  // the last line ended in a line break
 };
+
+QString Decode(const IniText& ini, const QByteArray& line)
+{
+    return ini.gbk ? FromGbk(line) : QString::fromUtf8(line);
+}
 
 // False only when an existing file cannot be read; a missing file is empty.
 bool Load(const QString& file, IniText& ini)
@@ -27,14 +42,21 @@ bool Load(const QString& file, IniText& ini)
         ini.bom = true;
         data.remove(0, 3);
     }
-    ini.lines = QString::fromUtf8(data).split(QLatin1Char('\n'));
-    if (!ini.lines.isEmpty() && ini.lines.back().isEmpty())
-        ini.lines.removeLast();  // the file's final line break
-    for (QString& line : ini.lines) {
-        if (line.endsWith(QLatin1Char('\r'))) {
+    ini.gbk = !IsValidUtf8(data);
+    if (data.isEmpty())
+        return true;
+    ini.finalBreak = data.endsWith('\n');
+    ini.raw = data.split('\n');
+    if (ini.finalBreak)
+        ini.raw.removeLast();
+    for (QByteArray& line : ini.raw) {
+        const bool cr = line.endsWith('\r');
+        if (cr) {
             line.chop(1);
             ini.crlf = true;
         }
+        ini.cr.append(cr);
+        ini.lines.append(Decode(ini, line));
     }
     return true;
 }
@@ -92,6 +114,36 @@ bool Breaks(const QString& text)
     return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
 }
 
+// A new line in the file's own encoding; false when it cannot hold the text.
+bool Encode(const IniText& ini, const QString& line, QByteArray& out)
+{
+    if (!ini.gbk) {
+        out = line.toUtf8();
+        return true;
+    }
+    return ToGbkExact(line, out);
+}
+
+bool Insert(IniText& ini, qsizetype at, const QString& line)
+{
+    QByteArray bytes;
+    if (!Encode(ini, line, bytes))
+        return false;
+    if (at == ini.raw.size())
+        ini.finalBreak = true;  // the former last line needs its break now
+    ini.raw.insert(at, bytes);
+    ini.cr.insert(at, ini.crlf);
+    ini.lines.insert(at, line);
+    return true;
+}
+
+unsigned NewFileMode()
+{
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666u & ~static_cast<unsigned>(mask);
+}
+
 }  // namespace
 
 QString IniRead(const QString& file, const QString& section, const QString& key,
@@ -129,40 +181,50 @@ bool IniWrite(const QString& file, const QString& section, const QString& key,
 
     const qsizetype s = FindSection(ini, sec);
     if (s < 0) {
-        if (!ini.lines.isEmpty() && !ini.lines.back().trimmed().isEmpty())
-            ini.lines.append(QString());
-        ini.lines.append(QLatin1Char('[') + sec + QLatin1Char(']'));
-        ini.lines.append(name + QLatin1Char('=') + value);
+        qsizetype n = ini.lines.size();
+        if (n > 0 && !ini.lines.back().trimmed().isEmpty() && !Insert(ini, n++, QString()))
+            return false;
+        if (!Insert(ini, n, QLatin1Char('[') + sec + QLatin1Char(']')) ||
+            !Insert(ini, n + 1, name + QLatin1Char('=') + value))
+            return false;
     } else {
         qsizetype last = s;  // last non-blank line of the section
-        bool replaced = false;
+        qsizetype found = -1;
         QString k, v;
         for (qsizetype i = s + 1; i < ini.lines.size(); ++i) {
             if (IsSection(ini.lines[i]))
                 break;
             if (KeyOf(ini.lines[i], k, v) && Same(k, name)) {
-                ini.lines[i] = k + QLatin1Char('=') + value;  // keep the file's spelling
-                replaced = true;
+                found = i;
                 break;
             }
             if (!ini.lines[i].trimmed().isEmpty())
                 last = i;
         }
-        if (!replaced)
-            ini.lines.insert(last + 1, name + QLatin1Char('=') + value);
+        if (found >= 0) {
+            const QString line = k + QLatin1Char('=') + value;  // keep the file's spelling
+            QByteArray bytes;
+            if (!Encode(ini, line, bytes))
+                return false;
+            ini.raw[found] = bytes;
+            ini.lines[found] = line;
+        } else if (!Insert(ini, last + 1, name + QLatin1Char('=') + value)) {
+            return false;
+        }
     }
 
-    const QString eol = ini.crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
     QByteArray data = ini.bom ? QByteArray("\xEF\xBB\xBF") : QByteArray();
-    for (const QString& line : ini.lines)
-        data += (line + eol).toUtf8();
-
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    if (out.write(data) != data.size()) {
-        out.cancelWriting();
-        return false;
+    for (qsizetype i = 0; i < ini.raw.size(); ++i) {
+        data += ini.raw[i];
+        if (ini.cr[i])
+            data += '\r';
+        // A file without a final line break keeps it so, unless lines came after.
+        if (i + 1 < ini.raw.size() || ini.finalBreak)
+            data += '\n';
     }
-    return out.commit();
+
+    struct stat st;
+    const QByteArray path = QFile::encodeName(file);
+    const unsigned mode = ::stat(path.constData(), &st) == 0 ? (st.st_mode & 07777) : NewFileMode();
+    return WriteFileSafe(file, data, mode, false) == 0;
 }

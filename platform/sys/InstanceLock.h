@@ -13,13 +13,17 @@ public:
     InstanceLock(const InstanceLock&) = delete;
     InstanceLock& operator=(const InstanceLock&) = delete;
 
-    // False when another holder has the lock for this name, and also when the
-    // lock file cannot be made (a runtime folder that is not ours): two
-    // instances on one database are the worse outcome. A second call releases
-    // the lock taken by the first.
+    // False when another holder has the lock for this name (failure() empty),
+    // and also when the lock file cannot be made or locked (failure() says
+    // why): two instances on one database are the worse outcome. A second
+    // call releases the lock taken by the first.
     bool acquire(const QString& name);
+    // Why the last acquire() could not lock at all: the file and the system's
+    // reason. Empty after success and when another holder has the lock.
+    const QString& failure() const { return failure_; }
 
 private:
     void release();
     int fd_ = -1;
+    QString failure_;
 };

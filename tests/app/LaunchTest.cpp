@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QUuid>
 
 #include "TestProgram.h"
@@ -127,6 +129,105 @@ TEST_F(LaunchTest, FailedPristineCopyIsReported) {
     ASSERT_EQ(program.prompts().shown().size(), 1u);
     EXPECT_TRUE(program.prompts().last().text.startsWith("数据出错，请确认是否完整安装："))
         << program.prompts().last().text.toStdString();
+    EXPECT_FALSE(QFile::exists(mainDb()));
+}
+
+}  // namespace
+
+namespace {
+
+// A copy of the pristine main database with enough rows for many pages, then
+// one page in the middle overwritten: it still opens, as damage often does.
+QByteArray damagedMainDb(TestProgram& program) {
+    const QString file = program.folder() + "damaged.mdb";
+    QFile::remove(file);
+    EXPECT_TRUE(QFile::copy(program.folder() + "data_init/Ledgora_init.mdb", file));
+    db::Connection c;
+    QString error;
+    EXPECT_TRUE(c.open(file, program.password(), error)) << error.toStdString();
+    EXPECT_TRUE(c.execScript("with recursive n(i) as (select 6000 union all select i+1 from n"
+                             " where i<6400) insert into bank select i, printf('%0500d', i), i"
+                             " from n",
+                             error))
+        << error.toStdString();
+    c.close();
+    QByteArray bytes = readAll(file);
+    for (qsizetype i = bytes.size() / 2; i < bytes.size() / 2 + 64; ++i) bytes[i] = char(~bytes[i]);
+    return bytes;
+}
+
+TEST_F(LaunchTest, DamagedOrEmptyDatabasesAreFailedConnections) {
+    const QByteArray damaged = damagedMainDb(program);
+    const struct {
+        const char* what;
+        bool main;  // else the catalogue
+        QByteArray bytes;
+        const char* reason;
+    } cases[] = {
+        {"damaged page", true, damaged, "数据文件已损坏："},
+        {"zero-byte main", true, QByteArray(), "数据文件缺少数据表：assets, payment_seq"},
+        {"zero-byte catalogue", false, QByteArray(), "数据文件缺少数据表：bak_db, Seq, dict_def"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(program.folder() + "data").removeRecursively();
+        QDir().mkpath(program.folder() + "data");
+        if (!c.main) {
+            ASSERT_TRUE(QFile::copy(program.folder() + "data_init/Ledgora_init.mdb", mainDb()));
+        }
+        const QString file = c.main ? mainDb() : allDb();
+        writeFile(file, c.bytes);
+        program.prompts().clear();
+        InstanceLock l;
+        std::unique_ptr<TQvModel> m;
+        EXPECT_EQ(PrepareLaunch(program.folder(), l, m, lockName + c.what),
+                  LaunchResult::NoDatabase);
+        ASSERT_EQ(program.prompts().shown().size(), 1u);
+        const QString text = program.prompts().last().text;
+        EXPECT_TRUE(text.startsWith(QString("连接数据失败，请确认是否完整安装：") + c.reason))
+            << text.toStdString();
+        EXPECT_EQ(program.prompts().last().level, 2);
+        EXPECT_EQ(readAll(file), c.bytes) << "nothing written";
+        EXPECT_FALSE(m->FDbReady);
+        EXPECT_FALSE((c.main ? m->ConnectQV : m->ConnectAll).isOpen());
+        if (c.main) {
+            EXPECT_FALSE(QFile::exists(allDb()));
+        }
+    }
+}
+
+TEST_F(LaunchTest, TemporaryCopiesOfAKilledRunAreRemoved) {
+    const QString f = program.folder();
+    const QStringList ours = {"data/.Ledgora.mdb.a1B2c3", "data/bakdb/system/.Ledgora.mdb.Zz9yX8",
+                              "data/bakdb/logout/.Ledgora.mdb.000000", ".Quvan.ini.QwErTy",
+                              "data/.Ledgora.mdb.tmp.abcdef", "data/Ledgora.mdb.tmp"};
+    const QStringList others = {"data/bakdb/.notes.txt.abcdef", ".other.ini.abcdef",
+                                "data/.Ledgora.mdb.abc",         "data/Ledgora.mdb.abcdef",
+                                "data/bakdb/my.mdb",            ".Quvan.ini.toolong1"};
+    for (const QString& n : ours + others) {
+        QDir().mkpath(QFileInfo(f + n).path());
+        writeFile(f + n, "x");
+    }
+    ASSERT_EQ(launch(), LaunchResult::Ready);
+    for (const QString& n : ours) EXPECT_FALSE(QFile::exists(f + n)) << n.toStdString();
+    for (const QString& n : others) EXPECT_TRUE(QFile::exists(f + n)) << n.toStdString();
+}
+
+TEST_F(LaunchTest, ALockFileThatCannotBeMadeIsNotAnotherInstance) {
+    QTemporaryDir runtime;
+    ASSERT_TRUE(QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner |
+                                                          QFileDevice::ExeOwner |
+                                                          QFileDevice::WriteGroup));
+    const QByteArray old = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    const LaunchResult r = launch();
+    qputenv("XDG_RUNTIME_DIR", old);
+    EXPECT_EQ(r, LaunchResult::NoLock);
+    ASSERT_EQ(program.prompts().shown().size(), 1u);
+    const QString text = program.prompts().last().text;
+    EXPECT_TRUE(text.startsWith("无法建立运行锁，程序不能启动：" + runtime.path() + ": "))
+        << text.toStdString();
+    EXPECT_EQ(program.prompts().last().level, 2);
     EXPECT_FALSE(QFile::exists(mainDb()));
 }
 

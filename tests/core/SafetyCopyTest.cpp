@@ -266,3 +266,38 @@ TEST_F(SafetyCopyTest, RestoreReopensAClosedConnection) {
 }
 
 }  // namespace
+
+namespace {
+
+// A page in the middle of the open database overwritten on disk: the file
+// still opens, and the last exit copy must not be replaced by it.
+TEST_F(SafetyCopyTest, DamagedDatabaseNeverReplacesTheExitCopy) {
+    QString err;
+    ASSERT_TRUE(AutoBackupAtExit(err)) << err.toStdString();
+    const QStringList row = catalogue("select bak_id, bak_file from bak_db where bak_type=2");
+    p.exec("with recursive n(i) as (select 6000 union all select i+1 from n where i<6400)"
+           " insert into bank select i, printf('%0500d', i), i from n");
+    QFile exit(exitFile());
+    ASSERT_TRUE(exit.open(QIODevice::ReadOnly));
+    const QByteArray good = exit.readAll();
+    exit.close();
+
+    QFile db(dbFile());
+    ASSERT_TRUE(db.open(QIODevice::ReadWrite));
+    const qint64 middle = db.size() / 2;
+    db.seek(middle);
+    db.write(QByteArray(64, '\x5a'));
+    db.close();
+
+    err.clear();
+    EXPECT_FALSE(AutoBackupAtExit(err));
+    EXPECT_TRUE(err.startsWith("退出备份未完成，上次的备份保留不变：数据文件已损坏："))
+        << err.toStdString();
+    ASSERT_TRUE(exit.open(QIODevice::ReadOnly));
+    EXPECT_EQ(exit.readAll(), good);
+    EXPECT_EQ(catalogue("select bak_id, bak_file from bak_db where bak_type=2"), row);
+    EXPECT_TRUE(QDir(p.folder() + "data/bakdb/logout").entryList(QDir::Files | QDir::Hidden)
+                    == QStringList{"Ledgora.mdb"});
+}
+
+}  // namespace

@@ -277,6 +277,53 @@ TEST_F(Ini, RefusedWritesLeaveTheFileAlone)
     EXPECT_EQ(Entries(dir.path()), QStringList{"Quvan.ini"});  // no temporary left over
 }
 
+// A file written in code page 936 (as the Parts' texts are) is read as such,
+// and writing one key leaves every other byte of it alone.
+TEST_F(Ini, CodePage936FileIsReadAsSuchAndKeptByteForByte)
+{
+    const QByteArray photo = ToGbk(QStringLiteral("/home/u/照片/全家福.jpg"));
+    const QByteArray before = "; " + ToGbk(QStringLiteral("家庭设置")) + "\r\n[Sys_Login]\r\nPhoto=" +
+                              photo + "\r\nLastLog=100000\r\n [Other] \r\nx = " +
+                              ToGbk(QStringLiteral("值")) + "  \r\n";
+    WriteFile(file(), before);
+    ASSERT_FALSE(IsValidUtf8(before));
+    EXPECT_EQ(IniRead(file(), "Sys_Login", "Photo"), QStringLiteral("/home/u/照片/全家福.jpg"));
+    EXPECT_EQ(IniRead(file(), "Other", "x"), QStringLiteral("值"));
+
+    ASSERT_TRUE(IniWrite(file(), "Sys_Login", "LastLog", "1"));
+    QByteArray expected = before;
+    expected.replace("LastLog=100000", "LastLog=1");
+    EXPECT_EQ(ReadAll(file()), expected);
+
+    // New text goes in the file's encoding; a character it cannot hold is refused.
+    ASSERT_TRUE(IniWrite(file(), "Sys_Login", "Music", QStringLiteral("/音乐/歌.mp3")));
+    expected.replace("LastLog=1\r\n", "LastLog=1\r\nMusic=" + ToGbk(QStringLiteral("/音乐/歌.mp3")) + "\r\n");
+    EXPECT_EQ(ReadAll(file()), expected);
+    EXPECT_FALSE(IniWrite(file(), "Sys_Login", "Music", QStringLiteral("/music/\U0001F3B5.mp3")));
+    EXPECT_EQ(ReadAll(file()), expected);
+    EXPECT_EQ(Entries(dir.path()), QStringList{"Quvan.ini"});
+}
+
+TEST_F(Ini, UnchangedLinesKeepTheirOwnLineEndsAndTheLastLineItsMissingBreak)
+{
+    const struct {
+        const char* before;
+        const char* after;
+    } cases[] = {
+        {"[S]\nk=1\r\nj=2", "[S]\nk=9\r\nj=2"},
+        {"[S]\r\nk=1", "[S]\r\nk=9"},
+        {"[S]\nj=2", "[S]\nj=2\nk=9\n"},
+        {"", "[S]\nk=9\n"},
+        {"\xEF\xBB\xBF[S]\n  k =  1 \n", "\xEF\xBB\xBF[S]\nk=9\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before);
+        WriteFile(file(), c.before);
+        ASSERT_TRUE(IniWrite(file(), "S", "k", "9"));
+        EXPECT_EQ(ReadAll(file()), QByteArray(c.after));
+    }
+}
+
 // ---------------------------------------------------------------- instance lock
 
 TEST(InstanceLock, SecondHolderIsRefusedUntilTheFirstEnds)
@@ -323,6 +370,30 @@ TEST(InstanceLock, FallbackFolderIsPrivateAndForeignFoldersAreRefused)
     EnvGuard env("XDG_RUNTIME_DIR", &path);
     InstanceLock lock;
     EXPECT_FALSE(lock.acquire("x"));
+    EXPECT_EQ(lock.failure(), open.path() + QStringLiteral(": 文件夹可被其他用户写入"));
+}
+
+// Only a lock held by another holder is another instance; a lock file that
+// cannot be made or locked says why.
+TEST(InstanceLock, FailuresSayWhyAndAHeldLockSaysNothing)
+{
+    QTemporaryDir runtime;
+    const QByteArray path = QFile::encodeName(runtime.path());
+    EnvGuard env("XDG_RUNTIME_DIR", &path);
+    InstanceLock first, second;
+    ASSERT_TRUE(first.acquire("a"));
+    EXPECT_TRUE(first.failure().isEmpty());
+    EXPECT_FALSE(second.acquire("a"));
+    EXPECT_TRUE(second.failure().isEmpty());
+
+    ASSERT_TRUE(QDir().mkpath(runtime.filePath("ledgora-b.lock")));
+    EXPECT_FALSE(second.acquire("b"));
+    EXPECT_EQ(second.failure(), runtime.filePath("ledgora-b.lock") + ": " + SystemErrorText(EISDIR));
+
+    const QByteArray missing = path + "/no/such";
+    EnvGuard gone("XDG_RUNTIME_DIR", &missing);
+    EXPECT_FALSE(second.acquire("a"));
+    EXPECT_EQ(second.failure(), QString::fromLocal8Bit(missing) + ": " + SystemErrorText(ENOENT));
 }
 
 // ---------------------------------------------------------------- file copy

@@ -28,6 +28,12 @@ Open mdi() {
     return [](TMainFrom* m) { ShowMdiChild<T>(m->mdiArea()); };
 }
 
+// A booking window: one whose layout lacks a named control is not shown.
+template <class T>
+Open booking() {
+    return [](TMainFrom* m) { ShowBookingChild<T>(m->mdiArea()); };
+}
+
 template <class T>
 Open modal() {
     return [](TMainFrom* m) {
@@ -106,9 +112,9 @@ const std::vector<MainCommand>& MainCommands() {
         cmd("N24", "实物类资产管理"),
         cmd("N25", "投资类资产管理"),
         sub("N16", "财务记帐"),
-        cmd("NMoneyIn", "货币类--日常收入", mdi<TSeqMoneyInForm>()),
-        cmd("NMoneyOut", "货币类--日常支出", mdi<TSeqMoneyOutForm>()),
-        cmd("NMoneyChg", "货币类--日常转帐", mdi<TSeqMoneyChgForm>()),
+        cmd("NMoneyIn", "货币类--日常收入", booking<TSeqMoneyInForm>()),
+        cmd("NMoneyOut", "货币类--日常支出", booking<TSeqMoneyOutForm>()),
+        cmd("NMoneyChg", "货币类--日常转帐", booking<TSeqMoneyChgForm>()),
         sep("N27"),
         cmd("NFixedIn", "实物类--买入"),
         cmd("NFixedAddPay", "实物类--附加支付"),

@@ -126,8 +126,7 @@ int BookIncome(TQvModel& m, const QString& toAssets, const QString& amount, Book
     b.toAssets = toAssets;
     b.statType = QStringLiteral("0");
 
-    TSeqTicket ticket(m, codes::kCounterJournal);
-    parts.id = timeMs([&] { b.seqId = ticket.Draw(); });
+    parts.id = timeMs([&] { b.seqId = GetNextSeqId(m.AdQuery, codes::kCounterJournal); });
     if (b.seqId == -1) Die(QStringLiteral("the journal id could not be drawn"));
     double balance = 0;
     QString err;
@@ -141,7 +140,7 @@ int BookIncome(TQvModel& m, const QString& toAssets, const QString& amount, Book
     parts.copy = timeMs([&] { copied = SaveSafetyCopy(err); });
     if (!copied) Die(err);
     bool restore = false;
-    parts.write = timeMs([&] { err = WriteMoneyIn(m, b, restore, &ticket); });
+    parts.write = timeMs([&] { err = WriteMoneyIn(m, b, restore); });
     if (!err.isEmpty()) Die(err);
     const QString shown = db::FormatGeneral(b.toNewBalance);  // EToBook
     if (shown.isEmpty()) Die(QStringLiteral("no balance"));
@@ -160,7 +159,7 @@ void TimeBookingAndUndo(bench::Book& book, bench::RawDb& raw, ui::ScriptedPrompt
     int floorId = 900000000;
     QDir().mkpath(book.folder() + QStringLiteral("data/bakdb/system"));
 
-    Samples booking, undo, floorBooking, floorUndo, txnIn, txnOut, copy, copyNoSync;
+    Samples booking, undo, floorBooking, floorUndo, counterIn, txnIn, txnOut, copy, copyNoSync;
     Samples partId, partBalance, partCopy, partWrite;
     for (int rep = -1; rep < size.bookingReps; ++rep) {  // rep -1 warms up
         auto ours = [&] {
@@ -190,8 +189,11 @@ void TimeBookingAndUndo(bench::Book& book, bench::RawDb& raw, ui::ScriptedPrompt
         auto floor = [&] {
             const double b0 = raw.balance(floorAsset);
             const int id = ++floorId;
-            double t1 = 0, t2 = 0, t3 = 0, t4 = 0;
+            double t0 = 0, t1 = 0, t2 = 0, t3 = 0, t4 = 0;
+            // The booking's durable minimum: the id's counter committed, the
+            // copy of the file, one insert-and-update transaction.
             const double fb = timeMs([&] {
+                t0 = timeMs([&] { raw.drawCounter(); });
                 t1 = timeMs(
                     [&] { raw.insertAndUpdate(id, floorAsset, floorAmount, b0 + floorAmount); });
                 t2 = timeMs([&] { bench::PlainCopy(db, floorCopy, true); });
@@ -204,6 +206,7 @@ void TimeBookingAndUndo(bench::Book& book, bench::RawDb& raw, ui::ScriptedPrompt
             if (rep >= 0) {
                 floorBooking.add(fb);
                 floorUndo.add(fu);
+                counterIn.add(t0);
                 txnIn.add(t1);
                 txnOut.add(t3);
                 copy.add(t2);
@@ -220,6 +223,7 @@ void TimeBookingAndUndo(bench::Book& book, bench::RawDb& raw, ui::ScriptedPrompt
     addLine(QStringLiteral("  booking part: SaveSafetyCopy"), size.name, partCopy, {}, 0);
     addLine(QStringLiteral("  booking part: WriteMoneyIn"), size.name, partWrite, {}, 0);
     addLine(QStringLiteral("undo: one income, end to end"), size.name, undo, floorUndo, 1.5);
+    addLine(QStringLiteral("  floor part: counter update"), size.name, counterIn, {}, 0);
     addLine(QStringLiteral("  floor part: insert+update txn"), size.name, txnIn, {}, 0);
     addLine(QStringLiteral("  floor part: delete+update txn"), size.name, txnOut, {}, 0);
     addLine(QStringLiteral("  floor part: file copy + fsync"), size.name, copy, {}, 0);

@@ -124,6 +124,8 @@ RawDb::RawDb(const QString& path, const QString& key) {
         db_, QStringLiteral("update assets set balance=:b where assets_id=:a"));
     select_ = std::make_unique<RawStatement>(
         db_, QStringLiteral("select balance from assets where assets_id=:a"));
+    counter_ = std::make_unique<RawStatement>(
+        db_, QStringLiteral("update Seq set SeqId=SeqId+1 where SeqType=1"));
 }
 
 RawDb::~RawDb() {
@@ -131,6 +133,7 @@ RawDb::~RawDb() {
     remove_.reset();
     update_.reset();
     select_.reset();
+    counter_.reset();
     sqlite3_close_v2(db_);
 }
 
@@ -147,6 +150,8 @@ double RawDb::balance(int assetsId) {
     select_->bind({{QStringLiteral(":a"), assetsId}});
     return select_->scalar();
 }
+
+void RawDb::drawCounter() { counter_->run(); }
 
 void RawDb::insertAndUpdate(int seqId, int assetsId, double amount, double newBalance) {
     exec("BEGIN IMMEDIATE");

@@ -50,6 +50,8 @@ public:
     void exec(const char* sql);
     double balance(int assetsId);
 
+    // The durable draw of an id: one counter update committed on its own.
+    void drawCounter();
     // One booking's writes: begin, insert a journal row, update one balance, commit.
     void insertAndUpdate(int seqId, int assetsId, double amount, double newBalance);
     // One undo's writes: begin, delete the journal row, update one balance, commit.
@@ -61,6 +63,7 @@ private:
     std::unique_ptr<RawStatement> remove_;
     std::unique_ptr<RawStatement> update_;
     std::unique_ptr<RawStatement> select_;
+    std::unique_ptr<RawStatement> counter_;
 };
 
 // Copies from to `to` (created or truncated) with copy_file_range, then

@@ -5,6 +5,7 @@
 #include <QShowEvent>
 #include <algorithm>
 
+#include "bookkeeping/BookingWrites.h"
 #include "core/AttachComboBox.h"
 #include "core/Codes.h"
 #include "core/CurrentUser.h"
@@ -150,18 +151,19 @@ void TAssetsMoneyAddForm::SpSaveClick() {
         }
         newId = QString::number(id);
         word = QStringLiteral("新增");
-        // Every column in the table's order; the ones a money asset does not use are 0.
-        sql = QStringLiteral(
-            "insert into assets values(:id, :name, :item, :user, 0, :created, 1, 1, 0, "
-            ":balance, :link, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)");
-        params = {{QStringLiteral(":id"), qlonglong(id)},
-                  {QStringLiteral(":name"), FAssetsName},
-                  {QStringLiteral(":item"), code.toLongLong()},
-                  {QStringLiteral(":user"), CurrentUserId.toLongLong()},
-                  {QStringLiteral(":created"),
-                   QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
-                  {QStringLiteral(":balance"), balance},
-                  {QStringLiteral(":link"), FLink}};
+        // The shared assets row; the columns a money asset does not use stay 0.
+        AssetRow row;
+        row.assetsId = id;
+        row.assetsName = FAssetsName;
+        row.acctbkItem = code;
+        row.userId = CurrentUserId;
+        row.createDate = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        row.unit = QStringLiteral("1");
+        row.countNow = 1;
+        row.balance = balance;
+        row.assetsNbr = FLink;
+        sql = AssetInsertSql();
+        params = AssetInsertParams(row);
     } else {
         word = QStringLiteral("更新");
         sql = QStringLiteral(

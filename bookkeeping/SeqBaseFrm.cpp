@@ -5,6 +5,7 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <cmath>
 
 #include "bookkeeping/AssetsMoneyAddFrm.h"
@@ -20,11 +21,10 @@
 
 namespace {
 
-template <typename T>
-T* need(QWidget* form, const char* name) {
-    T* w = form->findChild<T*>(QString::fromLatin1(name));
-    Q_ASSERT_X(w, "TSeqBaseForm", name);
-    return w;
+// A plain decimal: digits with at most one point, no sign, no exponent.
+bool isPlainDecimal(const QString& text) {
+    static const QRegularExpression re(QStringLiteral("^([0-9]+\\.?[0-9]*|\\.[0-9]+)$"));
+    return re.match(text).hasMatch();
 }
 
 }  // namespace
@@ -42,15 +42,22 @@ QString TSeqBaseForm::ChineseDate(const QDate& date) {
 
 QString TSeqBaseForm::ComboCode(const TAttachComboBox* combo) { return combo->CurrentCode(); }
 
-void TSeqBaseForm::FrameCreate() {
-    TESqlDate = need<QDateEdit>(this, "TESqlDate");
-    ECreateDate = need<QLineEdit>(this, "ECreateDate");
-    CBOperator = need<TAttachComboBox>(this, "CBOperator");
-    MDesc = need<QPlainTextEdit>(this, "MDesc");
-    SpAdd = need<QAbstractButton>(this, "SpAdd");
-    SpCancel = need<QAbstractButton>(this, "SpCancel");
-    SpOut = need<QAbstractButton>(this, "SpOut");
-    Pan_Info = need<QWidget>(this, "Pan_Info");
+void TSeqBaseForm::reportMissingControl(const char* name) {
+    if (!frameOk_) return;  // one message per window
+    frameOk_ = false;
+    ShowMsg(2, QStringLiteral("窗体缺少控件：") + QString::fromLatin1(name));
+}
+
+bool TSeqBaseForm::FrameCreate() {
+    TESqlDate = NeedControl<QDateEdit>("TESqlDate");
+    ECreateDate = NeedControl<QLineEdit>("ECreateDate");
+    CBOperator = NeedControl<TAttachComboBox>("CBOperator");
+    MDesc = NeedControl<QPlainTextEdit>("MDesc");
+    SpAdd = NeedControl<QAbstractButton>("SpAdd");
+    SpCancel = NeedControl<QAbstractButton>("SpCancel");
+    SpOut = NeedControl<QAbstractButton>("SpOut");
+    Pan_Info = NeedControl<QWidget>("Pan_Info");
+    if (!frameOk_) return false;
 
     const QDate today = QDate::currentDate();
     ECreateDate->setReadOnly(true);
@@ -64,6 +71,7 @@ void TSeqBaseForm::FrameCreate() {
     connect(SpAdd, &QAbstractButton::clicked, this, [this] { SpAddClick(); });
     connect(SpCancel, &QAbstractButton::clicked, this, [this] { SpCancelClick(); });
     connect(SpOut, &QAbstractButton::clicked, this, &TSeqBaseForm::SpOutClick);
+    return true;
 }
 
 void TSeqBaseForm::SpOutClick() { close(); }
@@ -77,9 +85,12 @@ void TSeqBaseForm::SelectFirst(QComboBox* combo) {
 // ---- check
 
 bool TSeqBaseForm::CheckAmountEntry(QLineEdit* edit) {
-    bool ok = false;
-    const double value = edit->text().trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(value)) {
+    // The edit's typing filter is not enough: the program or a paste may have
+    // set any text, so the range 0 .. 99999999999 is enforced here too.
+    const QString text = edit->text().trimmed();
+    bool ok = isPlainDecimal(text);
+    const double value = ok ? text.toDouble(&ok) : 0;
+    if (!ok || !std::isfinite(value) || value > 99999999999.0) {
         edit->setFocus();
         ShowMsg(1, QStringLiteral("请输入正确的\"金额\"！"));
         return false;
@@ -134,8 +145,8 @@ bool TSeqBaseForm::TakeSafetyCopy() {
     return false;
 }
 
-bool TSeqBaseForm::DrawSeqId(TSeqTicket& ticket, int& id) {
-    id = ticket.Draw();
+bool TSeqBaseForm::DrawSeqId(int& id, int counterType) {
+    id = GetNextSeqId(QvModel->AdQuery, counterType);
     return id != -1;
 }
 
@@ -149,12 +160,18 @@ bool TSeqBaseForm::ReadBalance(TAttachComboBox* combo, double& balance) {
 
 // ---- write, success
 
-bool TSeqBaseForm::ReportWriteFailure(const QString& error, bool needsRestore) {
-    ShowMsg(2, error);
+bool TSeqBaseForm::ReportWriteFailure(const QString& error, bool needsRestore, int level) {
+    if (!error.isEmpty()) ShowMsg(level, error);
     if (!needsRestore) return false;
     QString err;
     if (RestoreSafetyCopy(err)) return true;
     ShowMsg(2, err);
+    return false;
+}
+
+bool TSeqBaseForm::ReportBooking(const BookingResult& result) {
+    if (result.ok) return true;
+    ReportWriteFailure(result.error, result.needsRestore, result.level);
     return false;
 }
 

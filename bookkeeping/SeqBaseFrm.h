@@ -13,16 +13,19 @@
 #include <QString>
 #include <QWidget>
 
+#include "core/PubFun.h"
+
 class QAbstractButton;
 class QDate;
 class QDateEdit;
 class QLineEdit;
 class QPlainTextEdit;
 class QComboBox;
+class QMdiArea;
 class TAttachComboBox;
 class TBookingWrite;
-class TSeqTicket;
 struct MoneyBooking;
+struct BookingResult;
 
 // The values of the common controls, taken at the collect step.
 struct FrameValues {
@@ -36,6 +39,10 @@ class TSeqBaseForm : public QWidget {
     Q_OBJECT
 public:
     ~TSeqBaseForm() override;
+
+    // False when the layout lacked a control the window needs (the error has
+    // been shown); such a window is closed instead of shown.
+    bool FrameOk() const { return frameOk_; }
 
     // Today as the creation date display: 2024-03-05 gives "2024年3月5日".
     static QString ChineseDate(const QDate& date);
@@ -56,18 +63,31 @@ public:
 protected:
     explicit TSeqBaseForm(QWidget* parent = nullptr);
 
-    // FormCreate of the frame, after setupUi: finds the common controls, sets
+    // FormCreate of the frame, after setupUi: finds the common controls (a
+    // missing one is shown as an error and leaves FrameOk() false), sets
     // ECreateDate and TESqlDate to today, fills CBOperator with every member
     // (member 1 included, no blank, none chosen), connects SpAdd, SpCancel
     // and SpOut (close), and makes the window free itself when closed.
-    void FrameCreate();
+    // False: a control was missing; the window's own FormCreate stops too.
+    bool FrameCreate();
+
+    // The named control of the window's layout. A missing one (a layout that
+    // does not match its window) is reported once as an error and clears
+    // FrameOk(); the result is then null and the window must not be shown.
+    template <typename T>
+    T* NeedControl(const char* name) {
+        T* w = findChild<T*>(QString::fromLatin1(name));
+        if (!w) reportMissingControl(name);
+        return w;
+    }
 
     virtual void SpAddClick() = 0;
     virtual void SpCancelClick() = 0;
     void SpOutClick();
 
     // ---- check
-    // The amount entry on edit: read the trimmed text as a number ("请输入正确的"金额"！"),
+    // The amount entry on edit: the trimmed text must be a plain decimal from
+    // 0 to 99999999999 (digits and one point; else "请输入正确的"金额"！"),
     // round it to 2 decimals and write it back as general text, refuse an
     // exact "0" ("请输入大于0的"金额"！"). Warnings (ShowMsg 1) with focus on edit.
     // On success the edit holds the amount text of the journal row.
@@ -87,18 +107,22 @@ protected:
     bool TakeSafetyCopy();
 
     // ---- ids and balances
-    // The next journal id through the booking's ticket (the counter is
-    // written with the booking, or on its own when the ticket ends); false
-    // ends the click (the reason has been shown).
-    bool DrawSeqId(TSeqTicket& ticket, int& id);
+    // GetNextSeqId of the counter type (journal ids by default): the id is
+    // drawn and the counter stored at once, so it stays used whatever follows.
+    // False ends the click (GetNextSeqId has shown why).
+    bool DrawSeqId(int& id, int counterType = 1);
     // GetAssetsBalance of the combo's asset; a failure shows its error text
     // (ShowMsg 2) and puts the focus on the combo.
     bool ReadBalance(TAttachComboBox* combo, double& balance);
 
-    // ---- write: the failed step's text (ShowMsg 2), then RestoreSafetyCopy
-    // when needsRestore (its own error text as ShowMsg 2 when it fails).
+    // ---- write: the failed step's text (ShowMsg 2; nothing when empty, as
+    // when GetNextSeqId has shown why), then RestoreSafetyCopy when
+    // needsRestore (its own error text as ShowMsg 2 when it fails).
     // True when the safety copy was put back.
-    bool ReportWriteFailure(const QString& error, bool needsRestore);
+    bool ReportWriteFailure(const QString& error, bool needsRestore, int level = 2);
+    // The end of an asset booking's write step: true when it committed;
+    // otherwise its one message and the restore it calls for.
+    bool ReportBooking(const BookingResult& result);
 
     // ---- success: information (ShowMsg 0).
     void ShowSuccess(const QString& text);
@@ -123,4 +147,22 @@ protected:
     void ClearOperator();
     // The first entry of the combo; none when it is empty.
     static void SelectFirst(QComboBox* combo);
+
+private:
+    void reportMissingControl(const char* name);
+    bool frameOk_ = true;
 };
+
+// Opens a booking window through ShowMdiChild; one whose layout lacks a named
+// control (already reported) is closed again before it is ever painted.
+template <class T>
+T* ShowBookingChild(QMdiArea* area) {
+    T* child = ShowMdiChild<T>(area);
+    if (child && !child->FrameOk()) {
+        QWidget* frame = child->parentWidget();
+        while (frame && !frame->inherits("QMdiSubWindow")) frame = frame->parentWidget();
+        (frame ? frame : static_cast<QWidget*>(child))->close();
+        return nullptr;
+    }
+    return child;
+}

@@ -31,7 +31,7 @@ TSeqMoneyChgForm::TSeqMoneyChgForm(QWidget* parent)
 TSeqMoneyChgForm::~TSeqMoneyChgForm() = default;
 
 void TSeqMoneyChgForm::FormCreate() {
-    FrameCreate();
+    if (!FrameCreate()) return;
     EAmount->setText(QStringLiteral("0"));
     db::Query& q = QvModel->AdQuery;
     LoadDictToAttachCombo(codes::kDictTransferType, false, q, CBPayType);
@@ -73,8 +73,7 @@ void TSeqMoneyChgForm::SpAddClick() {
     // The copy comes before the id here, so a restore hands the id out again.
     if (!TakeSafetyCopy()) return;
 
-    TSeqTicket ticket(*QvModel, codes::kCounterJournal);
-    if (!DrawSeqId(ticket, b.seqId)) return;
+    if (!DrawSeqId(b.seqId)) return;
     double fromBalance = 0;
     if (!ReadBalance(CBFromBook, fromBalance)) return;
     double toBalance = 0;
@@ -86,10 +85,10 @@ void TSeqMoneyChgForm::SpAddClick() {
     if (!ConfirmSave()) return;
 
     bool restore = false;
-    const QString err = WriteMoneyChg(*QvModel, b, restore, &ticket);
+    const QString err = WriteMoneyChg(*QvModel, b, restore);
     if (!err.isEmpty()) {
         // The copy was taken before the id was drawn: a restore hands it out again.
-        if (ReportWriteFailure(err, restore)) ticket.GiveBack();
+        ReportWriteFailure(err, restore);
         return;
     }
 

@@ -28,7 +28,7 @@ TSeqMoneyInForm::TSeqMoneyInForm(QWidget* parent)
 TSeqMoneyInForm::~TSeqMoneyInForm() = default;
 
 void TSeqMoneyInForm::FormCreate() {
-    FrameCreate();
+    if (!FrameCreate()) return;
     EAmount->setText(QStringLiteral("0"));
     db::Query& q = QvModel->AdQuery;
     LoadDictToAttachCombo(codes::kDictIncomeType, false, q, CBPayType);
@@ -59,8 +59,7 @@ void TSeqMoneyInForm::SpAddClick() {
     b.statType = ComboCode(CBStatType);
 
     // ids and balances: before the confirmation, so a No leaves the id used
-    TSeqTicket ticket(*QvModel, codes::kCounterJournal);
-    if (!DrawSeqId(ticket, b.seqId)) return;
+    if (!DrawSeqId(b.seqId)) return;
     double balance = 0;
     if (!ReadBalance(CBToBook, balance)) return;
     b.toNewBalance = balance + b.amount.toDouble();
@@ -69,7 +68,7 @@ void TSeqMoneyInForm::SpAddClick() {
     if (!TakeSafetyCopy()) return;
 
     bool restore = false;
-    const QString err = WriteMoneyIn(*QvModel, b, restore, &ticket);
+    const QString err = WriteMoneyIn(*QvModel, b, restore);
     if (!err.isEmpty()) {
         ReportWriteFailure(err, restore);
         return;

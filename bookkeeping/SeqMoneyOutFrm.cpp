@@ -28,7 +28,7 @@ TSeqMoneyOutForm::TSeqMoneyOutForm(QWidget* parent)
 TSeqMoneyOutForm::~TSeqMoneyOutForm() = default;
 
 void TSeqMoneyOutForm::FormCreate() {
-    FrameCreate();
+    if (!FrameCreate()) return;
     EAmount->setText(QStringLiteral("0"));
     db::Query& q = QvModel->AdQuery;
     LoadDictToAttachCombo(codes::kDictExpenseType, false, q, CBPayType);
@@ -59,8 +59,7 @@ void TSeqMoneyOutForm::SpAddClick() {
     b.statType = ComboCode(CBStatType);
 
     // ids and balances: before the confirmation, so a No leaves the id used
-    TSeqTicket ticket(*QvModel, codes::kCounterJournal);
-    if (!DrawSeqId(ticket, b.seqId)) return;
+    if (!DrawSeqId(b.seqId)) return;
     double balance = 0;
     if (!ReadBalance(CBFromBook, balance)) return;
     b.fromNewBalance = balance - b.amount.toDouble();
@@ -69,7 +68,7 @@ void TSeqMoneyOutForm::SpAddClick() {
     if (!TakeSafetyCopy()) return;
 
     bool restore = false;
-    const QString err = WriteMoneyOut(*QvModel, b, restore, &ticket);
+    const QString err = WriteMoneyOut(*QvModel, b, restore);
     if (!err.isEmpty()) {
         ReportWriteFailure(err, restore);
         return;

@@ -194,6 +194,18 @@ TEST_F(BookingTest, IncomeChecks) {
         {"empty amount", [](W& w) { w.EAmount->setText(""); }, unreadable, "EAmount", ""},
         {"blank amount", [](W& w) { w.EAmount->setText("  "); }, unreadable, "EAmount", "  "},
         {"lone point", [](W& w) { w.EAmount->setText("."); }, unreadable, "EAmount", "."},
+        // Texts the typing filter refuses but a program or paste may set: the
+        // check holds the range 0 .. 99999999999 itself.
+        {"exponent", [](W& w) { w.EAmount->setText("1e308"); }, unreadable, "EAmount", "1e308"},
+        {"minus", [](W& w) { w.EAmount->setText("-5"); }, unreadable, "EAmount", "-5"},
+        {"plus", [](W& w) { w.EAmount->setText("+5"); }, unreadable, "EAmount", "+5"},
+        {"above the range", [](W& w) { w.EAmount->setText("99999999999.999"); }, unreadable,
+         "EAmount", "99999999999.999"},
+        {"twelve digits", [](W& w) { w.EAmount->setText("999999999999"); }, unreadable, "EAmount",
+         "999999999999"},
+        {"comma", [](W& w) { w.EAmount->setText("12,5"); }, unreadable, "EAmount", "12,5"},
+        {"full-width digits", [](W& w) { w.EAmount->setText("１２"); }, unreadable, "EAmount",
+         "１２"},
         {"zero", [](W& w) { w.EAmount->setText("0"); }, zero, "EAmount", "0"},
         {"rounds to zero", [](W& w) { w.EAmount->setText("0.004"); }, zero, "EAmount", "0"},
         {"no income type", [](W& w) { w.CBPayType->setCurrentIndex(-1); }, "请选择收入类型",

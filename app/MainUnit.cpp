@@ -270,10 +270,12 @@ void TMainFrom::N10Click() {
     // No window may go on showing or booking against figures of the old file.
     MdiArea->closeAllSubWindows();
     QString error;
-    if (ResetToInitialDb(error))
-        ShowMsg(0, QStringLiteral("系统初始化成功"));
-    else
+    if (!ResetToInitialDb(error)) {
         ShowMsg(2, error);
+        return;
+    }
+    ShowMsg(0, QStringLiteral("系统初始化成功"));
+    AfterDatabaseReplaced();
 }
 
 void TMainFrom::N8Click() { ShowAbout(this); }
@@ -286,7 +288,11 @@ void TMainFrom::Button1Click() {
 void TMainFrom::Button2Click() {
     MdiArea->closeAllSubWindows();
     QString error;
-    if (!RestoreSafetyCopy(error)) ShowMsg(2, error);
+    if (!RestoreSafetyCopy(error)) {
+        ShowMsg(2, error);
+        return;
+    }
+    AfterDatabaseReplaced();
 }
 
 void TMainFrom::S1Click() { MdiArea->cascadeSubWindows(); }
@@ -311,4 +317,40 @@ void TMainFrom::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void TMainFrom::AfterDatabaseReplaced() {}
+namespace {
+
+// The member still logs in as before in the database now open: present, not
+// member 1, the stored password readable and the one he logged in with.
+bool memberStillValid(QString& name) {
+    if (CurrentUserId.isEmpty() || CurrentUserId == QLatin1String("1")) return false;
+    QString error, plain;
+    GetOperatorInfo(CurrentUserId, name, QvModel->AdQuery, error, plain);
+    return error.isEmpty() && TrimBlanks(plain) == CurrentPassword;
+}
+
+}  // namespace
+
+void TMainFrom::AfterDatabaseReplaced() {
+    QString name;
+    if (memberStillValid(name)) {
+        CurrentUserName = TrimBlanks(name);
+        return;
+    }
+    MdiArea->closeAllSubWindows();
+    Timer1->stop();
+    CurrentUserId.clear();
+    CurrentUserName.clear();
+    CurrentPassword.clear();
+    if (!RunLogin(this)) {
+        // As a cancelled login at start: the program ends, without an exit copy
+        // of a database nobody logged into.
+        backedUp_ = true;
+        exiting_ = true;
+        close();
+        return;
+    }
+    IdleSeconds = 0;
+    Timer1->start();
+    updateAdminItems();
+    panels_[2]->setText(QStringLiteral("当前操作员：") + CurrentUserName);
+}

@@ -19,6 +19,8 @@
 #include "app/PasswdConUnit.h"
 #include "core/AttachComboBox.h"
 #include "core/CurrentUser.h"
+#include "core/Des.h"
+#include "core/InstallSettings.h"
 #include "core/PubDataBaseFun.h"
 #include "core/PubFun.h"
 #include "core/QuvanFun.h"
@@ -281,6 +283,105 @@ TEST_F(MainWindowTest, CommandsOpenOneWindowPerClass) {
     EXPECT_EQ(program.prompts().last().text, "系统初始化成功");
     QApplication::processEvents();
     EXPECT_TRUE(w.mdiArea()->subWindowList().isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// whenShown, given up once *live is false.
+template <class T>
+void whenShownWhile(std::shared_ptr<bool> live, std::function<void(T*)> act) {
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [live, act, poll] {
+        if (!*live) return;
+        if (auto* d = qobject_cast<T*>(QApplication::activeModalWidget())) {
+            act(d);
+            return;
+        }
+        QTimer::singleShot(5, *poll);
+    };
+    QTimer::singleShot(0, *poll);
+}
+
+// After the file under the program was replaced, the member must still be one
+// that can log in to it; otherwise the login runs again.
+TEST_F(MainWindowTest, ResetOrRestoreKeepsOnlyAMemberTheNewFileHolds) {
+    program.exec("update operator set passwd='' where user_id=100000");
+    enum Then { Cancel, Admin, None };
+    const struct {
+        const char* what;
+        const char* user;
+        bool restore;      // the hidden 恢复 instead of 系统初始化
+        bool adminPasswd;  // the administrator has a password in the current file
+        Then then;
+    } cases[] = {
+        {"reset, member gone, cancel", "100001", false, false, Cancel},
+        {"reset, member gone, administrator", "100001", false, false, Admin},
+        {"reset, administrator stays", "100000", false, false, None},
+        {"reset, administrator's password gone", "100000", false, true, Admin},
+        {"restore, member gone", "100001", true, false, Admin},
+        {"restore, member stays", "100000", true, false, None},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        program.prompts().clear();
+        if (c.restore) {
+            program.exec("delete from operator where user_id=100001");
+            QString err;
+            ASSERT_TRUE(SaveSafetyCopy(err)) << err.toStdString();
+        }
+        program.exec("insert or replace into operator values(100001, '', '小明', "
+                     "'2026-01-01 00:00:00', '')");
+        QString cipher, err;
+        ASSERT_TRUE(EncryptToHex("123", CurrentInstallSettings().desKey, cipher, err));
+        program.exec(QString("update operator set passwd='%1' where user_id=100000")
+                         .arg(c.adminPasswd ? cipher : QString()));
+        const int backups = catalogue("select count(*) from bak_db where bak_type = 2").toInt();
+
+        TMainFrom w;
+        loginAs(c.user, c.adminPasswd && QString(c.user) == "100000" ? "123" : "");
+        ASSERT_TRUE(w.FormCreate());
+        w.show();
+        bool asked = false;
+        auto live = std::make_shared<bool>(true);
+        whenShownWhile<TPasswdCon>(live, [&](TPasswdCon* d) {
+            asked = true;
+            EXPECT_TRUE(CurrentUserId.isEmpty()) << "no member while the login shows";
+            if (c.then == Cancel) {
+                d->BCancelClick();
+                return;
+            }
+            SelectAttachComboItem(d->CBOperator, "100000", true);
+            d->EPasswd->setText("");
+            d->BOKClick();
+        });
+        if (c.restore) {
+            w.Button2Click();
+        } else {
+            program.prompts().answerYes();
+            w.N10Click();
+        }
+        QApplication::processEvents();
+        *live = false;
+        EXPECT_EQ(asked, c.then != None);
+        if (c.then == Cancel) {
+            EXPECT_FALSE(w.isVisible()) << "the program ends";
+            EXPECT_EQ(catalogue("select count(*) from bak_db where bak_type = 2").toInt(), backups)
+                << "no exit copy";
+            continue;
+        }
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(CurrentUserId, c.then == Admin ? "100000" : c.user);
+        EXPECT_EQ(w.action("N2")->isVisible(), CurrentUserId == "100000");
+        if (c.then == Admin) {
+            EXPECT_EQ(w.statusPanel(2), "当前操作员：管理员");
+        }
+        EXPECT_TRUE(w.timer()->isActive());
+        w.close();
+        // The administrator's password of the pristine file is empty again.
+        program.exec("update operator set passwd='' where user_id=100000");
+    }
 }
 
 }  // namespace

@@ -1,0 +1,234 @@
+// The asset picker and the asset detail dialog, shown modally offscreen.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTimer>
+#include <functional>
+
+#include "bookkeeping/QueryAssetsDetailFrm.h"
+#include "bookkeeping/SelectAssetsFrm.h"
+#include "platform/db/Query.h"
+#include "platform/ui/DataGrid.h"
+#include "tests/support/MoneyFixture.h"
+
+namespace {
+
+// Runs f on the modal dialog of type D once it is up, then closes it by `close`.
+template <class D>
+void whenShown(std::function<void(D&)> f) {
+    QTimer::singleShot(0, [f] {
+        auto* d = qobject_cast<D*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        f(*d);
+    });
+}
+
+class PickerTest : public MoneyFixture {
+protected:
+    // One asset: kind by item (21.. physical, 31.. investment, 10.. money).
+    void asset(int id, const QString& name, int item, int status = 0, int returnState = 0,
+               int borrow = 0, const QString& diff = "0", const QString& income = "0",
+               int payType = 1) {
+        p.exec(QString("insert into assets values (%1, '%2', %3, 100000, %4, "
+                       "'2024-01-01 00:00:00', 1, 2, 50, 100, 'N%1', 2, 0, 40, 80, 0, 0, 0, 0, "
+                       "%7, %9, 0, 0, 0, %6, 0, %5, 0, %8)")
+                   .arg(id)
+                   .arg(name)
+                   .arg(item)
+                   .arg(status)
+                   .arg(returnState)
+                   .arg(borrow)
+                   .arg(diff)
+                   .arg(income)
+                   .arg(payType));
+    }
+    // The assets_id column of the picker's list, in its order.
+    QStringList listed() {
+        QStringList ids;
+        db::Query& q = p.model().ADSelectAssets;
+        for (int r = 0; r < q.recordCount(); ++r)
+            ids << db::Field(q.value(r, q.fieldIndex("assets_id"))).asString();
+        return ids;
+    }
+    // Shows a picker with the filters and answers it with `ok`.
+    bool pick(std::function<void(TSelectAssetsForm&)> filters, bool ok, int row = 0) {
+        TSelectAssetsForm picker;
+        filters(picker);
+        whenShown<TSelectAssetsForm>([ok, row](TSelectAssetsForm& d) {
+            if (row > 0) d.dxDBGrid1->selectRow(row);
+            (ok ? d.SpOk : d.SpOut)->click();
+        });
+        picker.exec();
+        return picker.FSelected;
+    }
+};
+
+TEST_F(PickerTest, FiltersAndOrder) {
+    asset(5, "汽车甲", 22);
+    asset(6, "房子", 21, 0, 1, 9);
+    asset(7, "旧车", 22, 2);    // sold out
+    asset(8, "股票A", 31);
+    asset(9, "注销房", 21, 1);  // cancelled
+    addAsset(3, "钱包", 10, "10");
+    const struct {
+        const char* name;
+        std::function<void(TSelectAssetsForm&)> filters;
+        QStringList ids;
+    } cases[] = {
+        {"no filter: status 0 of every kind, by kind and item", [](TSelectAssetsForm&) {},
+         {"3", "6", "5", "8"}},
+        {"physical", [](TSelectAssetsForm& f) { f.FAssetsType = "2"; }, {"6", "5"}},
+        {"investment", [](TSelectAssetsForm& f) { f.FAssetsType = "3"; }, {"8"}},
+        {"item", [](TSelectAssetsForm& f) { f.FAcctbkItem = "22"; }, {"5"}},
+        {"one asset", [](TSelectAssetsForm& f) { f.FAssetsId = "6"; }, {"6"}},
+        {"status 2", [](TSelectAssetsForm& f) { f.FStatus = "2"; }, {"7"}},
+        {"outstanding loans",
+         [](TSelectAssetsForm& f) {
+             f.FAssetsType = "2";
+             f.FReturnState = "1";
+         },
+         {"6"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(pick(c.filters, true)) << c.name;
+        EXPECT_EQ(listed(), c.ids) << c.name;
+    }
+    EXPECT_TRUE(p.prompts().shown().empty());
+}
+
+TEST_F(PickerTest, ResultAndCurrentRow) {
+    asset(5, "汽车甲", 22);
+    asset(6, "汽车乙", 22);
+    const auto physical = [](TSelectAssetsForm& f) { f.FAssetsType = "2"; };
+    EXPECT_FALSE(pick(physical, false)) << "取消";
+    EXPECT_TRUE(pick(physical, true, 1));
+    // The query stays open on the chosen row after the picker is gone.
+    EXPECT_EQ(p.model().ADSelectAssets.fieldByName("assets_id").asString(), "6");
+    EXPECT_EQ(p.model().ADSelectAssets.fieldByName("class_note").asString(), "实物类资产");
+    EXPECT_FALSE(pick([](TSelectAssetsForm& f) { f.FAssetsType = "3"; }, true)) << "empty list";
+}
+
+TEST_F(PickerTest, CaptionsAndTheMoneyLayout) {
+    addAsset(3, "钱包", 10, "10");
+    TSelectAssetsForm picker;
+    picker.FAssetsType = "1";
+    QStringList shownCaptions;
+    int nameWidth = 0;
+    whenShown<TSelectAssetsForm>([&](TSelectAssetsForm& d) {
+        TDataGrid* g = d.dxDBGrid1;
+        QHeaderView* h = g->horizontalHeader();
+        for (int v = 0; v < h->count(); ++v) {
+            const int col = h->logicalIndex(v);
+            if (!g->isColumnHidden(col))
+                shownCaptions << g->model()->headerData(col, Qt::Horizontal).toString();
+        }
+        nameWidth = g->columnWidth(p.model().ADSelectAssets.fieldIndex("assets_name"));
+        d.SpOut->click();
+    });
+    picker.exec();
+    EXPECT_EQ(picker.windowTitle(), "选择资产");
+    EXPECT_EQ(shownCaptions, QStringList({"资产科目", "资产名称", "资产金额"}));
+    EXPECT_EQ(nameWidth, 300);
+    EXPECT_EQ(picker.SpOk->text(), "确定");
+    EXPECT_EQ(picker.SpOut->text(), "取消");
+    EXPECT_EQ(picker.SpQryDetail->text(), "查询资产详细信息");
+}
+
+TEST_F(PickerTest, AFailedListIsAWarning) {
+    p.exec("alter table assets rename to assets_gone");
+    TSelectAssetsForm picker;
+    whenShown<TSelectAssetsForm>([](TSelectAssetsForm& d) { d.SpOk->click(); });
+    picker.exec();
+    EXPECT_FALSE(picker.FSelected);
+    ASSERT_EQ(p.prompts().shown().size(), 1u);
+    EXPECT_EQ(p.prompts().last().kind, ui::PromptKind::Warning);
+    EXPECT_EQ(p.prompts().last().text, "查询失败！");
+    p.exec("alter table assets_gone rename to assets");
+}
+
+// ---- The detail dialog
+
+struct DetailSeen {
+    int height = 0;
+    bool loanShown = false;
+    QString typeName, diffReal, diffValue, name, borrowName;
+};
+
+DetailSeen showDetail(const QString& id, int type, const QString& borrow) {
+    DetailSeen seen;
+    TQueryAssetsDetailForm d;
+    d.FAssetsId = id;
+    d.FAssetsType = type;
+    d.FAssetsTypeName = "实物类资产";
+    d.FBorrowAssetsId = borrow;
+    whenShown<TQueryAssetsDetailForm>([&seen](TQueryAssetsDetailForm& w) {
+        seen.height = w.height();
+        seen.loanShown = w.GBBorrow->isVisible();
+        seen.typeName = w.findChild<QLineEdit*>("DEAcctBkTypeName")->text();
+        seen.diffReal = w.EDDiffValueReal->text();
+        seen.diffValue = w.findChild<QLineEdit*>("EDDiffValue")->text();
+        seen.name = w.findChild<QLineEdit*>("DEName")->text();
+        seen.borrowName = w.findChild<QLineEdit*>("DEBorrName")->text();
+        w.findChild<QAbstractButton*>("SpOut")->click();
+    });
+    d.exec();
+    return seen;
+}
+
+TEST_F(PickerTest, DetailHeightsLoanGroupAndTheTradingGain) {
+    asset(9, "房贷", 11);  // the loan asset (its item makes no difference here)
+    asset(5, "房子", 21, 0, 1, 9, "150", "50", 2);
+    asset(6, "汽车", 22, 0, 0, 0, "0.3", "0.1");
+    asset(8, "股票A", 31, 0, 0, 9);
+    const struct {
+        const char* name;
+        QString id;
+        int type;
+        QString borrow;
+        int height;
+        bool loan;
+        QString diffReal;
+    } cases[] = {
+        {"physical with a loan", "5", 2, "9", 615, true, "100"},
+        {"physical without a loan: stored figures, rounded", "6", 2, "0", 490, false, "0.2"},
+        {"investment never shows the loan", "8", 3, "9", 490, false, "0"},
+        {"no such asset: blank", "77", 2, "0", 490, false, ""},
+    };
+    for (const auto& c : cases) {
+        const DetailSeen s = showDetail(c.id, c.type, c.borrow);
+        EXPECT_EQ(s.height, c.height) << c.name;
+        EXPECT_EQ(s.loanShown, c.loan) << c.name;
+        EXPECT_EQ(s.diffReal, c.diffReal) << c.name;
+    }
+    const DetailSeen house = showDetail("5", 2, "9");
+    EXPECT_EQ(house.name, "房子");
+    EXPECT_EQ(house.typeName, "实物类资产");
+    EXPECT_EQ(house.diffValue, "150");
+    EXPECT_EQ(house.borrowName, "房贷");
+    EXPECT_FALSE(p.model().ADQryAssetsDetail.active()) << "closed with the dialog";
+    EXPECT_TRUE(p.prompts().shown().empty());
+}
+
+TEST_F(PickerTest, PickerOpensTheDetailOfItsCurrentRow) {
+    asset(5, "房子", 21);
+    TSelectAssetsForm picker;
+    picker.FAssetsType = "2";
+    QString detailName;
+    whenShown<TSelectAssetsForm>([&detailName](TSelectAssetsForm& d) {
+        whenShown<TQueryAssetsDetailForm>([&detailName](TQueryAssetsDetailForm& w) {
+            detailName = w.findChild<QLineEdit*>("DEName")->text();
+            w.reject();
+        });
+        d.SpQryDetail->click();
+        d.SpOut->click();
+    });
+    picker.exec();
+    EXPECT_EQ(detailName, "房子");
+}
+
+}  // namespace

@@ -1,0 +1,87 @@
+#pragma once
+// The booking window of an asset already in the register (sales, additional
+// payment, loan repayment, other income). How a derived window uses it:
+//   1. Derive from TSeqExistAssetsForm; its .ui holds the frame's controls plus
+//      SpSelect, a hidden EAssetsId, SpQryDetail and the panel's TDataEdits.
+//   2. In the constructor, after setupUi: FrameCreate(), then ExistCreate()
+//      with the window's row (picker filters, panel query of the data module,
+//      unit and pay-type dictionaries); stop when either returns false.
+//   3. Bind each panel edit with BindPanel("DEName", "a.assets_name") etc.
+//   4. Override AssetChosen() for the window's own steps after a choice
+//      (enable inputs by PanelNumber("count_now") ...); it runs after every
+//      successful QueryAssetsDetail of SpSelect, also when the panel is empty.
+//   5. In SpAddClick read the chosen id with AssetsId() and the old values with
+//      PanelNumber/PanelText; after a booking call RefreshPanel().
+// Everything here shows its own messages; the window frees itself when closed.
+
+#include <QString>
+
+#include "bookkeeping/SeqBaseFrm.h"
+
+class TDataEdit;
+class TSelectAssetsForm;
+namespace db {
+class Query;
+class Field;
+}  // namespace db
+
+// The window's row of the existing-asset table.
+struct ExistAssetsSetup {
+    QString assetsType;   // picker FAssetsType: "2" physical, "3" investment
+    QString returnState;  // picker FReturnState ("1": outstanding loans only); empty: none
+    db::Query* panel = nullptr;  // the window's own query of the data module
+    int unitDictId = 0;          // 102 or 103
+    int payTypeDictId = 0;       // 132 or 133
+};
+
+class TSeqExistAssetsForm : public TSeqBaseForm {
+    Q_OBJECT
+public:
+    ~TSeqExistAssetsForm() override;
+
+    QAbstractButton* SpSelect = nullptr;     // opens the picker
+    QLineEdit* EAssetsId = nullptr;          // hidden: the chosen asset's id as text
+    QAbstractButton* SpQryDetail = nullptr;  // "查询资产详细信息"
+
+    // The trimmed EAssetsId; empty while nothing is chosen.
+    QString AssetsId() const;
+    db::Query& PanelQuery() const { return *setup_.panel; }
+    const ExistAssetsSetup& Setup() const { return setup_; }
+    // The panel query is open and on a row.
+    bool PanelHasRow() const;
+    // A field of the panel's row by its name in the detail query ("count_now",
+    // "d1.class_note"...); null without a row.
+    db::Field PanelField(const QString& name) const;
+    QString PanelText(const QString& name) const;    // general format for numbers
+    double PanelNumber(const QString& name) const;   // 0 for null or text
+
+    // SpSelect: the picker with the window's filters; on a confirmed choice
+    // with an id, EAssetsId := the id, QueryAssetsDetail on the panel query
+    // (failure: its text as ShowMsg 2, nothing more), then AssetChosen().
+    void SpSelectClick();
+    // SpQryDetail: the detail dialog for the chosen asset (none: nothing).
+    void SpQryDetailClick();
+    // QueryAssetsDetail again for AssetsId(), after a booking. False: its
+    // error text has been shown (ShowMsg 2).
+    bool RefreshPanel();
+
+protected:
+    explicit TSeqExistAssetsForm(QWidget* parent = nullptr);
+
+    // After FrameCreate(): finds SpSelect, EAssetsId and SpQryDetail (a missing
+    // one is the frame's error), hides EAssetsId, closes the panel query so the
+    // panel shows empty, and connects both buttons. False: stop creating.
+    bool ExistCreate(const ExistAssetsSetup& setup);
+    // Binds the named TDataEdit of the layout to a field of the panel query;
+    // a missing edit is the frame's error (null result).
+    TDataEdit* BindPanel(const char* editName, const char* field);
+    // Sets the picker's filters; the default sets FAssetsType and FReturnState.
+    virtual void SetPickerFilters(TSelectAssetsForm& picker) const;
+    // The window's own steps after a choice (the panel query has been opened).
+    virtual void AssetChosen() {}
+    // Enables or disables the named controls (missing names are ignored).
+    void EnableControls(const QStringList& names, bool enabled);
+
+private:
+    ExistAssetsSetup setup_;
+};

@@ -1,0 +1,41 @@
+#pragma once
+// "数据备份": copies the finance database by hand to data/bakdb/<bak_id>.mdb
+// and records it in the backup catalogue (bak_db, type 1) with the typed
+// description. An MDI child opened through ShowMdiChild; frees itself when
+// closed. Runs its statements on the data module's AllAdQuery.
+
+#include <QWidget>
+#include <memory>
+
+class QLineEdit;
+class QPushButton;
+
+namespace Ui {
+class TBakDbForm;
+}
+
+class TBakDbForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit TBakDbForm(QWidget* parent = nullptr);
+    ~TBakDbForm() override;
+
+    // The controls (owned by the window's layout).
+    QLineEdit* EDesc = nullptr;  // at most 32 characters typed
+    QPushButton* SpSave = nullptr;
+    QPushButton* SpOut = nullptr;
+
+    void SpSaveClick();
+    void SpOutClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    std::unique_ptr<Ui::TBakDbForm> ui;
+    bool placed_ = false;
+};
+
+// Frame of a backup window: a minimise and a close button, no maximise, and
+// centred across the MDI area at the top ShowMdiChild gave it.
+void PlaceBackupWindow(QWidget* form);

@@ -1,0 +1,170 @@
+#include "core/BackupFiles.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <filesystem>
+#include <system_error>
+
+#include "core/Codes.h"
+#include "core/DateModel.h"
+#include "core/InstallSettings.h"
+#include "core/PubDataBaseFun.h"
+#include "core/PubFun.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+
+namespace {
+
+// The tables every finance database of this program holds.
+const char* const kTables[] = {"assets",   "payment_seq", "dict_def", "acctbk_item_def",
+                               "operator", "bank",        "Seq"};
+
+bool checkOpenDb(db::Connection& c, const QString& what, QString& err) {
+    db::Query q(&c);
+    QString error;
+    q.setSql(QStringLiteral("PRAGMA quick_check"));
+    if (!q.open(error)) {
+        err = what + QStringLiteral("已损坏：") + error;
+        return false;
+    }
+    const QString verdict = q.field(0).asString();
+    if (verdict != QLatin1String("ok")) {
+        err = what + QStringLiteral("已损坏：") + verdict;
+        return false;
+    }
+    for (const char* t : kTables) {
+        q.setSql(
+            QStringLiteral("select count(*) from sqlite_master where type='table' and "
+                           "name=:name"));
+        q.setParams({{QStringLiteral(":name"), QString::fromLatin1(t)}});
+        if (!q.open(error)) {
+            err = what + QStringLiteral("已损坏：") + error;
+            return false;
+        }
+        if (q.field(0).asInteger() != 1) {
+            err = what + QStringLiteral("不是理财数据文件：没有") + QString::fromLatin1(t) +
+                  QStringLiteral("表");
+            return false;
+        }
+    }
+    return true;
+}
+
+QString systemText(const std::error_code& ec) {
+    return QString::fromLocal8Bit(ec.message().c_str());
+}
+
+// Renames over an existing file in one step; error empty on success.
+QString renameOver(const QString& from, const QString& to) {
+    std::error_code ec;
+    std::filesystem::rename(std::filesystem::path(QFile::encodeName(from).toStdString()),
+                            std::filesystem::path(QFile::encodeName(to).toStdString()), ec);
+    if (ec) return systemText(ec);
+    // The rename itself must survive a power loss, not only the file's data.
+    const int fd = ::open(QFile::encodeName(QFileInfo(to).absolutePath()).constData(),
+                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+    return {};
+}
+
+}  // namespace
+
+QString BackupFolder() { return QvModel->ProgramFolder() + QStringLiteral("data/bakdb"); }
+
+QString ManualBackupFile(const QString& bakId) {
+    return BackupFolder() + QLatin1Char('/') + bakId + QStringLiteral(".mdb");
+}
+
+QString BackupFileOfRow(const QString& bakId, int bakType) {
+    if (!IsAllDigits(bakId)) return {};
+    if (bakType == codes::kBackupManual) return ManualBackupFile(bakId);
+    if (bakType == codes::kBackupAtExit)
+        return BackupFolder() + QStringLiteral("/logout/Ledgora.mdb");
+    return {};
+}
+
+bool CheckFinanceDbFile(const QString& file, const QString& what, QString& err) {
+    QString password;
+    QString error;
+    if (!DatabasePassword(CurrentInstallSettings(), password, error)) {
+        err = what + QStringLiteral("无法打开：") + error;
+        return false;
+    }
+    db::Connection probe;
+    if (!probe.open(file, password, error)) {
+        err = what + QStringLiteral("无法打开：") + error;
+        return false;
+    }
+    return checkOpenDb(probe, what, err);
+}
+
+bool RestoreBackupFile(const QString& file, QString& err, const FileCopier& copier) {
+    const FileCopier copy =
+        copier ? copier : [](const QString& from, const QString& to, QString& error) {
+            return CopyFileForce(from, to, 0, error);
+        };
+    db::Connection& qv = QvModel->ConnectQV;
+    if (!QFileInfo::exists(file)) {
+        err = QStringLiteral("备份数据不存在");
+        return false;
+    }
+    if (qv.inTransaction()) {
+        err = QStringLiteral("数据正在写入，无法复制数据文件");
+        return false;
+    }
+    const QString what = QStringLiteral("备份数据");
+    if (!CheckFinanceDbFile(file, what, err)) return false;
+
+    const QString target = QvModel->MainDbPath();
+    const QString aside = target + QStringLiteral(".old");
+    const QString temp = target + QStringLiteral(".tmp");
+    QFile::remove(aside);
+    QFile::remove(temp);
+    QString error;
+    // The file in use stays open and untouched until both copies are complete.
+    if (!copy(target, aside, error) || !copy(file, temp, error)) {
+        QFile::remove(temp);
+        QFile::remove(aside);
+        err = error;
+        return false;
+    }
+
+    qv.close();
+    // A journal left beside the old file would be played back into the new one.
+    QFile::remove(target + QStringLiteral("-journal"));
+    error = renameOver(temp, target);
+    if (!error.isEmpty()) {
+        QFile::remove(temp);
+        QFile::remove(aside);
+        err = error;
+        QString reopen;
+        if (!ConnectFinanceDb(qv, QvModel->ProgramFolder(), reopen))
+            err += QLatin1Char('\n') + reopen;
+        return false;
+    }
+
+    QString reason;
+    if (ConnectFinanceDb(qv, QvModel->ProgramFolder(), reason) && checkOpenDb(qv, what, reason)) {
+        QFile::remove(aside);
+        return true;
+    }
+
+    // The backup is unusable once in place: the file that was in use goes back.
+    qv.close();
+    QFile::remove(target + QStringLiteral("-journal"));
+    err = reason;
+    error = renameOver(aside, target);
+    if (!error.isEmpty()) {
+        err += QLatin1Char('\n') + error + QStringLiteral("\n原数据文件保留在:") + aside;
+        return false;
+    }
+    QString reopen;
+    if (!ConnectFinanceDb(qv, QvModel->ProgramFolder(), reopen)) err += QLatin1Char('\n') + reopen;
+    return false;
+}

@@ -1,7 +1,11 @@
 #include "app/MainCommands.h"
 
 #include <QMdiArea>
+#include <QMdiSubWindow>
 
+#include "admin/BakDbFrm.h"
+#include "admin/BakDbReturnFrm.h"
+#include "admin/SysConfigFrm.h"
 #include "app/AboutFrm.h"
 #include "app/LockUnit.h"
 #include "app/MainUnit.h"
@@ -49,6 +53,21 @@ Open adminMdi() {
     };
 }
 
+// The restore closes every other window first and has the member checked
+// against the file it put in place.
+void openBakDbReturn(TMainFrom* m) {
+    TBakDbReturnForm* form = ShowMdiChild<TBakDbReturnForm>(m->mdiArea());
+    if (!form) return;
+    QObject::connect(form, &TBakDbReturnForm::databaseReplaced, m,
+                     &TMainFrom::AfterDatabaseReplaced, Qt::UniqueConnection);
+    form->SetCloseOtherWindows([m, form] {
+        for (QMdiSubWindow* w : m->mdiArea()->subWindowList()) {
+            if (w->widget() != form && !w->close()) return false;
+        }
+        return true;
+    });
+}
+
 MainCommand sub(const char* name, const char* caption) {
     MainCommand c;
     c.name = QString::fromLatin1(name);
@@ -90,12 +109,12 @@ const std::vector<MainCommand>& MainCommands() {
         cmd("N_Operator", "家庭成员"),
         cmd("N6", "修改密码"),
         sep("N9"),
-        cmd("N_Back", "数据备份"),
-        cmd("N_Init", "数据恢复"),
+        cmd("N_Back", "数据备份", mdi<TBakDbForm>()),
+        cmd("N_Init", "数据恢复", openBakDbReturn),
         builtin("N10", "系统初始化"),
         sep("N7"),
         builtin("N17", "锁定屏幕"),
-        cmd("N14", "系统设置"),
+        cmd("N14", "系统设置", modal<TSysConfigForm>()),
         sep("N18"),
         builtin("N5", "退出", "Alt+X"),
         sub("N2", "系统配置"),

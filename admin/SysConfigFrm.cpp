@@ -40,8 +40,9 @@ TSysConfigForm::TSysConfigForm(QWidget* parent, const QString& iniFile)
       ui(std::make_unique<Ui::TSysConfigForm>()),
       ini_(iniFile.isEmpty() ? QuvanIniPath() : iniFile) {
     ui->setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("系统配置"));
     EErrCount = ui->EErrCount;
     ELockTime = ui->ELockTime;

@@ -4,19 +4,29 @@
 // columns survive a reopen of the query. A header click sorts the rows shown
 // (numbers as numbers, texts by their GBK bytes); the query's current row
 // follows the grid's current row and the other way round.
+//
+// Sorting, the value filters and the groups work on the loaded rows only (no
+// statement is run); they are kept in the grid's own row map, so a list of a
+// few hundred thousand rows sorts and filters in one pass. After every new
+// list the columns take the width of their contents, except the ones the user
+// has resized by hand.
 // The grid does not own the model or its query.
 
 #include <QHash>
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
 #include <QTableView>
+#include <functional>
+#include <vector>
 
 namespace db {
 class Query;
 class QueryModel;
 }  // namespace db
 class QLabel;
-class QSortFilterProxyModel;
+class TDataGridFooter;
+class TDataGridProxy;
 
 class TDataGrid : public QTableView {
     Q_OBJECT
@@ -29,16 +39,54 @@ public:
     db::Query* query() const;
 
     void setCaption(const QString& field, const QString& caption);
+    QString caption(const QString& field) const;
     using QTableView::setColumnHidden;
     void setColumnHidden(const QString& field, bool hidden);
     // Shows only these fields, in this order; the others are hidden. Empty: all.
     void setVisibleFields(const QStringList& fields);
     void setSortable(bool on);
 
-    // The source row shown at view row `row` and back (-1 when there is none).
+    // The source row shown at view row `row` and back (-1 when there is none,
+    // e.g. a group's heading or footer, or a row of a collapsed group).
     int sourceRow(int viewRow) const;
     int viewRow(int sourceRow) const;
-    int currentSourceRow() const;  // -1 without rows
+    int currentSourceRow() const;  // -1 without rows or on a group's own row
+    int shownRowCount() const;     // data rows that pass the filters
+
+    // ---- Value filters: the header of these fields offers the distinct values
+    // of the column; a chosen value keeps only the rows that show it.
+    void setFilterFields(const QStringList& fields);
+    bool isFilterField(const QString& field) const;
+    // The distinct texts of the column over the rows that pass the other
+    // columns' filters, in the column's sort order.
+    QStringList filterValues(const QString& field) const;
+    // Empty values: no filter on that column.
+    void setColumnFilter(const QString& field, const QStringList& values);
+    QStringList columnFilter(const QString& field) const;
+    void clearFilters();
+    // The value list of a field's filter as the header's button opens it.
+    void showFilterPopup(const QString& field);
+
+    // ---- Groups: rows grouped by the texts of one (usually hidden) field,
+    // groups in the text order of their values (GBK), each with a heading row
+    // and, when sums are set, a footer row.
+    void setGroupField(const QString& field);  // empty: no groups
+    QString groupField() const;
+    int groupCount() const;
+    QString groupValue(int group) const;
+    QList<int> groupRows(int group) const;  // source rows, in shown order
+    bool isGroupExpanded(int group) const;
+    void setGroupExpanded(int group, bool expanded);
+    void expandAllGroups();
+    // The group of a heading or footer row at this view row, else -1.
+    int groupAtViewRow(int viewRow) const;
+
+    // ---- Sums under a column: per group (its footer row) and for all shown
+    // rows (the footer bar under the grid). The formats turn a sum into text.
+    using SumFormat = std::function<QString(double)>;
+    void setFooterSum(const QString& field, SumFormat groupFormat, SumFormat totalFormat);
+    QString totalFooter(const QString& field) const;
+    QString groupFooter(int group, const QString& field) const;
 
     // A summary line (e.g. a sum) shown right under the grid; empty hides it.
     // The line is placed in the box layout that holds the grid; a grid outside
@@ -46,25 +94,49 @@ public:
     void setFooterText(const QString& text);
     QString footerText() const { return footerText_; }
 
-    // Writes every row in the shown order, the visible columns in display order
-    // under their captions, as an Excel workbook (numbers as numbers). The file
-    // is written beside the target and renamed into place, so a failure leaves
-    // an existing file untouched. False: error says why.
+    // Widths from the contents, for every shown column the user has not resized.
+    void autoSizeColumns();
+
+    // Writes the shown rows (sort and filters applied) in the shown order, the
+    // visible columns in display order under their captions, as an .xlsx
+    // workbook: numbers as numbers, texts as texts. Grouped, every group is
+    // written, collapsed or not, under its heading and with its footer; the
+    // sums of the whole come last. The file is written beside the target and
+    // renamed into place, so a failure leaves an existing file untouched.
+    // False: error says why.
     bool ExportToXlsx(const QString& file, QString& error) const;
 
 signals:
     void currentRowChanged(int sourceRow);
+    void groupToggled(int group, bool expanded);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void applyColumns();
     void syncQueryRow();
     void followQueryRow();
+    void afterLayout();
+    void placeFooterBar();
+    int fieldColumn(const QString& field) const;
+    QList<int> shownColumns() const;  // logical, in display order
 
     db::QueryModel* model_ = nullptr;
-    QSortFilterProxyModel* proxy_ = nullptr;
+    TDataGridProxy* proxy_ = nullptr;
     QHash<QString, bool> hidden_;
     QStringList visible_;
+    QStringList filterFields_;
     QString footerText_;
     QPointer<QLabel> footer_;
+    QPointer<TDataGridFooter> footerBar_;
+    QHash<int, int> userSized_;  // columns resized by hand, and their widths
+    QHash<int, int> widths_;     // the widths before a reset of the rows
+    bool headerPressed_ = false;
+    bool autoSizing_ = false;
     bool syncing_ = false;
+    friend class TDataGridFooter;
 };

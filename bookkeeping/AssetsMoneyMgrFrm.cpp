@@ -285,7 +285,11 @@ void TAssetsMoneyMgrForm::SpModifyClick() {
 void TAssetsMoneyMgrForm::AcctbkSgTitleMouseDown(Qt::MouseButton button, int col) {
     TStringGrid* g = ui->AcctbkSg;
     if (button != Qt::RightButton || col < 1 || g->RowCount() - 1 < 2) return;
-    SortGridByColumn(g, col);
+    QString error;
+    if (!SortGridByColumn(g, col, &error)) {
+        ShowMsg(2, error);  // the general error report; the grid is unchanged
+        return;
+    }
     // Another asset may now stand in the current row.
     AcctbkSgClick();
 }

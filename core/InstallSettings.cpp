@@ -145,6 +145,24 @@ bool EnsureInstallSettings(const QString& folder, InstallSettings& out, QString&
     return LoadInstallSettings(folder, out, error);
 }
 
+bool SaveInstallSettings(const QString& folder, const InstallSettings& s, QString& error)
+{
+    const QString path = FilePath(folder);
+    if (!IsDesKey(s.desKey) || !IsBlockHex(s.dbPasswordHex)) {
+        error = QStringLiteral("安装设置文件内容不正确：") + path;
+        return false;
+    }
+    const QByteArray data = QByteArray(kKeyName) + '=' + s.desKey.toLatin1() + '\n' +
+                            kPasswordName + '=' + s.dbPasswordHex.toLatin1() + '\n';
+    const int err = WriteFileSafe(path, data, 0600, false);
+    if (err != 0) {
+        error = QStringLiteral("无法写入安装设置文件：") + path + QStringLiteral("，") +
+                SystemErrorText(err);
+        return false;
+    }
+    return true;
+}
+
 bool DatabasePassword(const InstallSettings& s, QString& password, QString& error)
 {
     return DecryptFromHex(s.dbPasswordHex, s.desKey, password, error);

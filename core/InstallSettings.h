@@ -17,6 +17,9 @@ bool LoadInstallSettings(const QString& folder, InstallSettings& out, QString& e
 // Generates the file when missing (random key and an 8-character password);
 // an existing file is left as it is and read back.
 bool EnsureInstallSettings(const QString& folder, InstallSettings& out, QString& error);
+// Replaces <folder>/Ledgora.key with these settings in one step (owner-only),
+// for a changed database password; the file is whole before and after.
+bool SaveInstallSettings(const QString& folder, const InstallSettings& s, QString& error);
 // The deciphered database password of these settings.
 bool DatabasePassword(const InstallSettings& s, QString& password, QString& error);
 

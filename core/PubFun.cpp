@@ -269,57 +269,69 @@ bool SetDatePickerFromText(QDateTimeEdit* picker, const QString& text) {
 
 // ---- String grids
 
-void FillGridFromSql(db::Query& query, TStringGrid* grid, int fieldCount, const QString& sql,
-                     const db::Params& params) {
-    if (!grid) return;
+bool FillTableFromSql(db::Query& query, GridTable& table, int fieldCount, const QString& sql,
+                      const db::Params& params) {
     query.close();
     query.setSql(sql);
     query.setParams(params);
     QString error;
-    if (!query.open(error)) return;  // the grid stays as it was; nothing is shown
+    if (!query.open(error)) return false;  // the caller's list stays as it was
 
-    const bool updates = grid->updatesEnabled();
-    grid->setUpdatesEnabled(false);
+    const int cols = std::max(table.colCount(), fieldCount + 1);
+    while (table.titles.size() < cols) table.titles << QString();
+    table.rows.clear();
     query.first();
-    if (query.eof()) {
-        grid->SetRowCount(2);
-        grid->ClearRow(1);
-    } else {
-        if (grid->ColCount() < fieldCount + 1) grid->SetColCount(fieldCount + 1);
-        grid->SetRowCount(query.recordCount() + 1);
-        for (int i = 1; !query.eof(); ++i, query.next()) {
-            grid->ClearRow(i);
-            grid->SetCells(0, i, QString::number(i));
-            for (int f = 0; f < fieldCount; ++f)
-                grid->SetCells(f + 1, i, query.field(f).asString());
-        }
+    if (query.eof()) table.rows.push_back(QStringList());
+    for (int i = 1; !query.eof(); ++i, query.next()) {
+        QStringList row{QString::number(i)};
+        for (int f = 0; f < fieldCount; ++f) row << query.field(f).asString();
+        table.rows.push_back(row);
     }
-    grid->setUpdatesEnabled(updates);
+    for (QStringList& row : table.rows) {
+        while (row.size() < cols) row << QString();
+    }
     query.close();
+    return true;
+}
+
+void FillGridFromSql(db::Query& query, TStringGrid* grid, int fieldCount, const QString& sql,
+                     const db::Params& params) {
+    if (!grid) return;
+    GridTable table = grid->Table();
+    if (!FillTableFromSql(query, table, fieldCount, sql, params)) return;  // nothing is shown
+    if (grid->ColCount() < table.colCount()) grid->SetColCount(table.colCount());
+    grid->SetTable(table);
+}
+
+void DeleteTableRow(GridTable& table, int row) {
+    if (row < 1 || row > int(table.rows.size())) return;
+    if (table.rows.size() == 1) {
+        for (QString& cell : table.rows[0]) cell.clear();
+        return;
+    }
+    table.rows.erase(table.rows.begin() + (row - 1));
+    for (int r = row; r <= int(table.rows.size()); ++r) {
+        if (!table.rows[size_t(r - 1)].isEmpty()) table.rows[size_t(r - 1)][0] = QString::number(r);
+    }
 }
 
 void DeleteGridRow(TStringGrid* grid, int row) {
     if (!grid || row < 1 || row >= grid->RowCount()) return;
-    if (grid->RowCount() == 2) {
-        grid->ClearRow(1);
-        return;
-    }
-    grid->removeRow(row - 1);
-    for (int r = row; r < grid->RowCount(); ++r) grid->SetCells(0, r, QString::number(r));
+    GridTable table = grid->Table();
+    DeleteTableRow(table, row);
+    grid->SetTable(table);
 }
 
-bool SortGridByColumn(TStringGrid* grid, int col, QString* error) {
-    if (!grid || col < 1 || col >= grid->ColCount() || grid->RowCount() < 2) return true;
-    const int first = 1;
-    const int count = grid->RowCount() - 1;
-    const int cols = grid->ColCount();
-    const bool asText = grid->Cells(col, 0).endsWith(QLatin1Char(' '));
+bool SortTableByColumn(GridTable& table, int col, QString* error) {
+    const int count = int(table.rows.size());
+    if (col < 1 || col >= table.colCount() || count < 1) return true;
+    const bool asText = table.titles[col].endsWith(QLatin1Char(' '));
 
     // Keys first: a cell that is no number stops here, before anything moves.
     std::vector<QString> textKeys;
     std::vector<double> numberKeys;
-    for (int r = first; r < first + count; ++r) {
-        const QString cell = grid->Cells(col, r);
+    for (int r = 1; r <= count; ++r) {
+        const QString cell = table.cell(col, r);
         if (asText) {
             textKeys.push_back(cell);
             continue;
@@ -348,14 +360,23 @@ bool SortGridByColumn(TStringGrid* grid, int col, QString* error) {
         if (min != i) std::swap(order[i], order[min]);
     }
 
-    std::vector<QStringList> work(count);
-    for (int r = 0; r < count; ++r) {
-        for (int c = 1; c < cols; ++c) work[r] << grid->Cells(c, first + r);
-    }
+    // Column 0 keeps numbering the rows from the top.
+    const std::vector<QStringList> work = table.rows;
     for (int i = 0; i < count; ++i) {
-        const QStringList& src = work[order[descending ? count - 1 - i : i]];
-        for (int c = 1; c < cols; ++c) grid->SetCells(c, first + i, src[c - 1]);
+        const QStringList& src = work[size_t(order[descending ? count - 1 - i : i])];
+        QStringList& dst = table.rows[size_t(i)];
+        for (int c = 1; c < table.colCount(); ++c) {
+            if (c < dst.size()) dst[c] = c < src.size() ? src[c] : QString();
+        }
     }
+    return true;
+}
+
+bool SortGridByColumn(TStringGrid* grid, int col, QString* error) {
+    if (!grid || col < 1 || col >= grid->ColCount() || grid->RowCount() < 2) return true;
+    GridTable table = grid->Table();
+    if (!SortTableByColumn(table, col, error)) return false;
+    grid->SetTable(table);
     return true;
 }
 

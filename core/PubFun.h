@@ -17,6 +17,7 @@ class QDateTimeEdit;
 class QMdiArea;
 class QWidget;
 class TStringGrid;
+struct GridTable;
 
 // ---- Texts
 
@@ -77,22 +78,27 @@ void SelectComboItem(QComboBox* combo, const QString& text);
 bool SetDatePickerFromText(QDateTimeEdit* picker, const QString& text);
 
 // ---- String grids (row 0 titles, column 0 row numbers)
+// Each grid function has a table form that works on the texts alone.
 
 // Runs the select on query and writes record i into data row i: column 0 the
 // text of i, columns 1..fieldCount the fields by position as text (NULL empty,
 // numbers in the general format); a narrower grid gets fieldCount + 1 columns.
 // No record: one empty data row. A failing statement leaves the grid unchanged
-// and shows nothing. The query is closed afterwards.
+// and shows nothing (the table form returns false). The query is closed afterwards.
+bool FillTableFromSql(db::Query& query, GridTable& table, int fieldCount, const QString& sql,
+                      const db::Params& params = {});
 void FillGridFromSql(db::Query& query, TStringGrid* grid, int fieldCount, const QString& sql,
                      const db::Params& params = {});
 // Removes one data row; the rows below move up and are renumbered. The only
 // data row is emptied instead; row 0 and rows outside the grid are left alone.
+void DeleteTableRow(GridTable& table, int row);
 void DeleteGridRow(TStringGrid* grid, int row);
 // Sorts the data rows by col: as GBK text when the title ends in a blank,
 // otherwise as numbers. Descending when the first data row's value is less
 // than the last one's, else ascending, so a second sort reverses. Column 0 is
 // not touched. A number column with a cell that is not a number leaves the
 // grid unchanged and returns false with the text for the general error report.
+bool SortTableByColumn(GridTable& table, int col, QString* error = nullptr);
 bool SortGridByColumn(TStringGrid* grid, int col, QString* error = nullptr);
 
 // ---- MDI children

@@ -3,6 +3,13 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 
+QString GridTable::cell(int col, int row) const {
+    if (row == 0) return col >= 0 && col < titles.size() ? titles[col] : QString();
+    if (row < 1 || row > int(rows.size())) return {};
+    const QStringList& r = rows[size_t(row - 1)];
+    return col >= 0 && col < r.size() ? r[col] : QString();
+}
+
 TStringGrid::TStringGrid(QWidget* parent) : QTableWidget(parent) {
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSortingEnabled(false);
@@ -94,4 +101,27 @@ bool TStringGrid::eventFilter(QObject* watched, QEvent* event) {
         if (col >= 0) emit titleMouseDown(me->button(), col);
     }
     return QTableWidget::eventFilter(watched, event);
+}
+
+GridTable TStringGrid::Table() const {
+    GridTable t;
+    for (int c = 0; c < ColCount(); ++c) t.titles << Cells(c, 0);
+    for (int r = 1; r < RowCount(); ++r) {
+        QStringList row;
+        for (int c = 0; c < ColCount(); ++c) row << Cells(c, r);
+        t.rows.push_back(row);
+    }
+    return t;
+}
+
+void TStringGrid::SetTable(const GridTable& table) {
+    const bool updates = updatesEnabled();
+    setUpdatesEnabled(false);
+    SetTitles(table.titles);
+    const int rows = table.rows.empty() ? 1 : int(table.rows.size());
+    SetRowCount(rows + 1);
+    for (int r = 1; r <= rows; ++r) {
+        for (int c = 0; c < ColCount(); ++c) SetCells(c, r, table.cell(c, r));
+    }
+    setUpdatesEnabled(updates);
 }

@@ -4,7 +4,23 @@
 // RowCount() - 1, column 0 is the row-number column. Cells are addressed
 // (col, row) in that order. Read-only to typing; a hidden column has width -1.
 
+#include <QStringList>
 #include <QTableWidget>
+#include <vector>
+
+// The texts of a grid without the widget, so that the list logic (fill,
+// delete, sort, find) runs and is tested on plain data. titles has one entry
+// per column; every row has as many cells as there are titles.
+struct GridTable {
+    QStringList titles;
+    std::vector<QStringList> rows;  // data rows 1.. of the grid, column 0 included
+
+    int colCount() const { return int(titles.size()); }
+    // Cells outside the table read empty.
+    QString cell(int col, int row) const;
+    // A blank row is one whose row-number cell is empty (the empty list's row).
+    bool isBlank(int row) const { return cell(0, row).trimmed().isEmpty(); }
+};
 
 class TStringGrid : public QTableWidget {
     Q_OBJECT
@@ -31,6 +47,11 @@ public:
     int Row() const;
     void SetRow(int row);
     int Col() const;
+
+    GridTable Table() const;
+    // Titles and every cell from the table; the column count and hidden
+    // columns stay. A table without rows leaves one empty data row.
+    void SetTable(const GridTable& table);
 
 signals:
     // Any mouse button pressed on a title cell (row 0) of column col.

@@ -1,0 +1,228 @@
+#include "admin/DbRekey.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <cerrno>
+#include <cstdio>
+#include <vector>
+
+#include "core/DateModel.h"
+#include "core/Des.h"
+#include "core/InstallSettings.h"
+#include "core/PubDataBaseFun.h"
+#include "platform/db/Connection.h"
+#include "platform/sys/FileCopy.h"
+
+namespace {
+
+std::function<bool(const QString&, const QString&)>& faultHook() {
+    static std::function<bool(const QString&, const QString&)> hook;
+    return hook;
+}
+
+bool fault(const QString& step, const QString& file, QString& error) {
+    if (faultHook() && faultHook()(step, file)) {
+        error = QStringLiteral("步骤失败：") + step + QStringLiteral(" ") + file;
+        return true;
+    }
+    return false;
+}
+
+const QString kNewSuffix = QStringLiteral(".rekey-new");
+const QString kOldSuffix = QStringLiteral(".rekey-old");
+
+bool renameOver(const QString& from, const QString& to, QString& error) {
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+        return true;
+    error = SystemErrorText(errno) + QStringLiteral("：") + to;
+    return false;
+}
+
+QString pragmaText(const QString& value) {
+    QString v = value;
+    v.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QLatin1Char('\'') + v + QLatin1Char('\'');
+}
+
+// A checked copy of file under the new key, beside it.
+bool prepare(const QString& file, const QString& oldPw, const QString& newPw, QString& error) {
+    const QString copy = file + kNewSuffix;
+    if (fault(QStringLiteral("prepare"), file, error)) return false;
+    if (!CopyFileSafe(file, copy, false, error)) return false;
+    db::Connection c;
+    if (!c.open(copy, oldPw, error) ||
+        !c.execScript(QStringLiteral("PRAGMA rekey = ") + pragmaText(newPw), error)) {
+        error = file + QStringLiteral("：") + error;
+        return false;
+    }
+    c.close();
+    if (!c.open(copy, newPw, error)) {
+        error = file + QStringLiteral("：") + error;
+        return false;
+    }
+    return true;
+}
+
+struct Swap {
+    QString file;
+    bool oldMoved = false;  // file -> file.rekey-old
+    bool newMoved = false;  // file.rekey-new -> file
+};
+
+class Rekey {
+public:
+    Rekey(TQvModel& model, const QString& oldPw, const QString& newPw)
+        : model_(model), oldPw_(oldPw), newPw_(newPw) {}
+
+    bool run(QString& error);
+
+private:
+    bool swapAll(QString& error);
+    bool verifyAll(QString& error);
+    void rollback();
+    void removeTemporaries();
+    bool reconnect(QString& error);
+
+    TQvModel& model_;
+    QString oldPw_, newPw_;
+    QStringList files_;
+    std::vector<Swap> swaps_;
+    InstallSettings oldSettings_, newSettings_;
+    bool settingsWritten_ = false;
+};
+
+bool Rekey::reconnect(QString& error) {
+    if (fault(QStringLiteral("reconnect"), {}, error)) return false;
+    if (!ConnectFinanceDb(model_.ConnectQV, model_.ProgramFolder(), error)) return false;
+    return ConnectAllDb(model_.ConnectAll, model_.ProgramFolder(), error);
+}
+
+bool Rekey::swapAll(QString& error) {
+    for (const QString& f : files_) {
+        swaps_.push_back({f});
+        Swap& s = swaps_.back();
+        if (fault(QStringLiteral("swap"), f, error) || !renameOver(f, f + kOldSuffix, error))
+            return false;
+        s.oldMoved = true;
+        if (!renameOver(f + kNewSuffix, f, error)) return false;
+        s.newMoved = true;
+    }
+    return true;
+}
+
+bool Rekey::verifyAll(QString& error) {
+    for (const QString& f : files_) {
+        db::Connection c;
+        if (fault(QStringLiteral("verify"), f, error) || !c.open(f, newPw_, error)) {
+            error = f + QStringLiteral("：") + error;
+            return false;
+        }
+    }
+    return true;
+}
+
+void Rekey::rollback() {
+    model_.ConnectQV.close();
+    model_.ConnectAll.close();
+    for (auto it = swaps_.rbegin(); it != swaps_.rend(); ++it) {
+        QString ignored;
+        if (it->oldMoved) renameOver(it->file + kOldSuffix, it->file, ignored);
+    }
+    swaps_.clear();
+    if (settingsWritten_) {
+        QString ignored;
+        SaveInstallSettings(model_.ProgramFolder(), oldSettings_, ignored);
+    }
+    SetCurrentInstallSettings(oldSettings_);
+    removeTemporaries();
+    QString ignored;
+    ConnectFinanceDb(model_.ConnectQV, model_.ProgramFolder(), ignored);
+    ConnectAllDb(model_.ConnectAll, model_.ProgramFolder(), ignored);
+}
+
+void Rekey::removeTemporaries() {
+    for (const QString& f : files_) {
+        QFile::remove(f + kNewSuffix);
+        QFile::remove(f + kOldSuffix);
+    }
+}
+
+bool Rekey::run(QString& error) {
+    oldSettings_ = CurrentInstallSettings();
+    newSettings_ = oldSettings_;
+    QString hex;
+    if (!EncryptToHex(newPw_, oldSettings_.desKey, hex, error)) return false;
+    if (hex.size() != 16 || newPw_.isEmpty()) {
+        error = QStringLiteral("数据库密码须为1到8个字节");
+        return false;
+    }
+    newSettings_.dbPasswordHex = hex;
+    if (!InstallationDatabaseFiles(model_, files_, error)) return false;
+
+    // 1. Re-keyed copies beside the files; nothing of the installation changes yet.
+    for (const QString& f : files_) {
+        if (!prepare(f, oldPw_, newPw_, error)) {
+            removeTemporaries();
+            return false;
+        }
+    }
+    // 2. The settings and the files are replaced with both connections closed.
+    model_.ConnectQV.close();
+    model_.ConnectAll.close();
+    if (fault(QStringLiteral("settings"), {}, error) ||
+        !SaveInstallSettings(model_.ProgramFolder(), newSettings_, error)) {
+        rollback();
+        return false;
+    }
+    settingsWritten_ = true;
+    SetCurrentInstallSettings(newSettings_);
+    if (!swapAll(error) || !verifyAll(error) || !reconnect(error)) {
+        rollback();
+        return false;
+    }
+    removeTemporaries();
+    return true;
+}
+
+}  // namespace
+
+bool InstallationDatabaseFiles(TQvModel& model, QStringList& files, QString& error) {
+    files.clear();
+    const QString p = model.ProgramFolder();
+    QStringList candidates{p + QStringLiteral("data/Ledgora.mdb"),
+                           p + QStringLiteral("data/QuvanAll.mdb"),
+                           p + QStringLiteral("data_init/Ledgora_init.mdb"),
+                           p + QStringLiteral("data_init/QuvanAll_init.mdb"),
+                           p + QStringLiteral("data/bakdb/system/Ledgora.mdb"),
+                           p + QStringLiteral("data/bakdb/logout/Ledgora.mdb")};
+    const QDir bakdb(p + QStringLiteral("data/bakdb"));
+    for (const QString& name : bakdb.entryList({QStringLiteral("*.mdb")}, QDir::Files))
+        candidates << bakdb.filePath(name);
+    db::Query& q = model.AllAdQuery;
+    if (!OpenSql(q, QStringLiteral("select bak_file from bak_db"), error)) return false;
+    for (q.first(); !q.eof(); q.next()) candidates << q.field(0).asString().trimmed();
+    q.close();
+
+    QSet<QString> seen;
+    for (const QString& c : candidates) {
+        const QFileInfo fi(c);
+        if (c.isEmpty() || !fi.isFile()) continue;
+        const QString canonical = fi.canonicalFilePath();
+        if (seen.contains(canonical)) continue;
+        seen.insert(canonical);
+        files << canonical;
+    }
+    return true;
+}
+
+bool RekeyInstallation(TQvModel& model, const QString& oldPassword, const QString& newPassword,
+                       QString& error) {
+    Rekey r(model, oldPassword, newPassword);
+    return r.run(error);
+}
+
+void SetRekeyFaultHook(std::function<bool(const QString& step, const QString& file)> hook) {
+    faultHook() = std::move(hook);
+}

@@ -1,0 +1,28 @@
+#pragma once
+// A new password for every database file of the installation: the main
+// database, the backup catalogue, both pristine files, the safety copy, the
+// exit copy and every manual backup. All or nothing: re-keyed copies are made
+// and checked first, then the settings and the files are replaced together;
+// when any step fails, what was replaced is put back and the old password
+// stays. GUI thread only; closes and reopens the data module's connections.
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class TQvModel;
+
+// The existing database files of the installation (each once), the backup
+// files named in the catalogue included. False when the catalogue cannot be read.
+bool InstallationDatabaseFiles(TQvModel& model, QStringList& files, QString& error);
+
+// Re-keys every file from oldPassword (the current one) to newPassword (1 to 8
+// bytes in GBK) and writes the new enciphered password into the installation
+// settings. True only when every file reopens with the new password.
+bool RekeyInstallation(TQvModel& model, const QString& oldPassword, const QString& newPassword,
+                       QString& error);
+
+// Tests: called before each step ("prepare", "settings", "swap", "verify",
+// "reconnect") with the file it concerns (empty for settings and reconnect);
+// returning true makes that step fail.
+void SetRekeyFaultHook(std::function<bool(const QString& step, const QString& file)> hook);

@@ -20,6 +20,7 @@
 #include "core/CurrentUser.h"
 #include "core/DateModel.h"
 #include "core/IdleFilter.h"
+#include "core/MemoTabFocus.h"
 #include "core/MessageFrm.h"
 #include "core/PubFun.h"
 #include "core/QuvanFun.h"
@@ -57,6 +58,7 @@ TMainFrom::TMainFrom(QWidget* parent) : QMainWindow(parent) {
     setWindowTitle(QStringLiteral("栎岩家庭理财"));
     setMouseTracking(true);
     IdleFilter::Install();
+    InstallMemoTabFocus();
     ImgMain = new TMdiBackground(this);
     ImgMain->setObjectName(QStringLiteral("ImgMain"));
     MdiArea = ImgMain;
@@ -295,8 +297,30 @@ void TMainFrom::Button2Click() {
     AfterDatabaseReplaced();
 }
 
-void TMainFrom::S1Click() { MdiArea->cascadeSubWindows(); }
-void TMainFrom::T1Click() { MdiArea->tileSubWindows(); }
+// QMdiArea's tiling resizes the main window until every child fits at its
+// minimum size (past the screen); the main window keeps its size instead.
+void TMainFrom::keepWindowSize(const std::function<void()>& arrange) {
+    const QRect before = geometry();
+    const bool maximised = isMaximized();
+    arrange();
+    if (geometry() == before) return;
+    setGeometry(before);
+    if (maximised) showMaximized();
+}
+
+void TMainFrom::S1Click() {
+    keepWindowSize([this] {
+        MdiArea->cascadeSubWindows();
+        // The cascade's shrinking would cut a child's layout.
+        for (QMdiSubWindow* child : MdiArea->subWindowList())
+            if (!child->isMinimized() && !child->isMaximized())
+                child->resize(child->size().expandedTo(child->sizeHint()));
+    });
+}
+
+void TMainFrom::T1Click() {
+    keepWindowSize([this] { MdiArea->tileSubWindows(); });
+}
 
 void TMainFrom::FormClose() {
     if (backedUp_) return;

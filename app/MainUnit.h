@@ -66,6 +66,7 @@ private:
     QAction* addCommand(QMenu* menu, const char* name, const QString& caption,
                         std::function<void()> command);
     void FormClose();
+    void keepWindowSize(const std::function<void()>& arrange);
 
     QMdiArea* MdiArea = nullptr;
     TMdiBackground* ImgMain = nullptr;

@@ -3,15 +3,31 @@
 #include <QApplication>
 #include <QFile>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QScreen>
+#include <QTranslator>
 
 #include "app/MainUnit.h"
+#include "core/MemoTabFocus.h"
+
+void LoadQtTranslations(QApplication& app) {
+    static QTranslator* qt = nullptr;
+    if (qt) return;
+    qt = new QTranslator(&app);
+    // The catalogue of Qt's own dialogs and buttons (file dialogs, colours).
+    if (qt->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qt"),
+                 QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(qt);
+}
 
 void ApplyProgramStyle(QApplication& app) {
     Q_INIT_RESOURCE(app);
     QFile style(QStringLiteral(":/forms/style.qss"));
     if (style.open(QIODevice::ReadOnly)) app.setStyleSheet(QString::fromUtf8(style.readAll()));
     app.setWindowIcon(QIcon(QStringLiteral(":/forms/toolbar/app.png")));
+    LoadQtTranslations(app);
+    InstallMemoTabFocus();
 }
 
 int RunMainWindow(QApplication& app) {

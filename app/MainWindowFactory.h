@@ -1,6 +1,10 @@
 #pragma once
 class QApplication;
-// The program's style sheet and window icon, for every window of the application.
+// The program's style sheet and window icon, Qt's Chinese translations and the
+// memos' Tab, for every window of the application.
 void ApplyProgramStyle(QApplication& app);
+// Qt's own texts (file dialogs, colour dialog, standard buttons) in Chinese,
+// from the system's Qt translations; once per process, nothing when missing.
+void LoadQtTranslations(QApplication& app);
 // Creates the main window, runs the message loop until it closes, returns the exit code.
 int RunMainWindow(QApplication& app);

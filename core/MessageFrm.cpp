@@ -146,7 +146,8 @@ TMessageForm::TMessageForm(QWidget* parent)
     setPalette(formPal);
     setAutoFillBackground(true);
 
-    resize(kFormWidth, kFormHeight);
+    // A dialog frame: neither resized nor maximised.
+    setFixedSize(kFormWidth, kFormHeight);
 }
 
 void TMessageForm::SetKindAndText(int kind, const QString& text) {

@@ -2,8 +2,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QEvent>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QPointer>
+#include <QSpacerItem>
 #include <QWidget>
 
 namespace ui {
@@ -40,12 +45,54 @@ void setChineseButtonTexts(QMessageBox& box) {
     }
 }
 
+// The box sizes itself to its text, and a short text left the title cut; a
+// spacer as wide as the title with room for the title bar's buttons keeps it.
+void makeRoomForTitle(QMessageBox& box, const QString& title) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid) return;
+    const QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+    const int width = QFontMetrics(titleFont).horizontalAdvance(title) + 140;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+// Qt places a box over its parent only where the window system lets it, and
+// over a frameless owner (the login) not at all: centre it over the owner once
+// it is shown and has its size.
+class CentreOverOwner : public QObject {
+public:
+    CentreOverOwner(QWidget* box, QWidget* owner) : QObject(box), box_(box), owner_(owner) {
+        box->installEventFilter(this);
+    }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o == box_ && e->type() == QEvent::Show && owner_) {
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (!owner_ || !box_->isVisible()) return;
+                    QRect r = box_->frameGeometry();
+                    r.moveCenter(owner_->frameGeometry().center());
+                    box_->move(r.topLeft());
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    QWidget* box_;
+    QPointer<QWidget> owner_;
+};
+
 QMessageBox::StandardButton runBox(QWidget* parent, QMessageBox::Icon icon, const QString& title,
                                    const QString& text, QMessageBox::StandardButtons buttons,
                                    QMessageBox::StandardButton defaultButton) {
     QMessageBox box(icon, title, text, buttons, parent);
     box.setDefaultButton(defaultButton);
     setChineseButtonTexts(box);
+    makeRoomForTitle(box, title);
+    QWidget* owner = parent ? parent->window() : QApplication::activeWindow();
+    if (owner && owner->isVisible()) new CentreOverOwner(&box, owner);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 

@@ -33,6 +33,19 @@ bool WriteStatText(const QString& file, const QList<QStringList>& lines, QString
         text += cells.join(QLatin1Char('\t'));
         text += QStringLiteral("\r\n");
     }
+    // A character code page 936 cannot hold would be written as "?": the save
+    // fails instead, before the file is touched.
+    QByteArray bytes;
+    if (!ToGbkExact(text, bytes)) {
+        QString missing;
+        for (const uint c : text.toUcs4()) {
+            const QString one = QString::fromUcs4(reinterpret_cast<const char32_t*>(&c), 1);
+            QByteArray b;
+            if (!missing.contains(one) && !ToGbkExact(one, b)) missing += one;
+        }
+        error = QStringLiteral("保存失败，以下字符无法用GBK编码保存：") + missing;
+        return false;
+    }
     // Unbuffered, so that a short write (a full disk) is seen here: a
     // buffered flush would drop it and commit a cut-off file.
     QSaveFile out(file);
@@ -40,7 +53,6 @@ bool WriteStatText(const QString& file, const QList<QStringList>& lines, QString
         error = out.errorString();
         return false;
     }
-    const QByteArray bytes = ToGbk(text);
     const char* data = bytes.constData();
     qint64 left = bytes.size();
     while (left > 0) {

@@ -28,7 +28,8 @@ bool ReadStatRange(QLineEdit* monthBeg, QLineEdit* monthEnd, TAttachComboBox* me
 // Writes the lines (cells joined by one TAB, each line ended by CR LF) in code
 // page 936 without a byte-order mark. The text goes to a temporary file that
 // replaces the target only when complete, so a failure leaves an existing
-// file as it was. False: error is the system's text.
+// file as it was. False: error is the system's text, or names the characters
+// that code page 936 cannot hold (nothing is written then).
 bool WriteStatText(const QString& file, const QList<QStringList>& lines, QString& error);
 
 // A save dialog for a statistics text file, the busy cursor while writing and

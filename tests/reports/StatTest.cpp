@@ -25,6 +25,7 @@
 #include "platform/ui/DataGrid.h"
 #include "reports/StatSeqDetailFrm.h"
 #include "reports/StatSeqFrm.h"
+#include "reports/StatText.h"
 #include "support/TestProgram.h"
 
 namespace {
@@ -522,6 +523,35 @@ TEST_F(StatMdiTest, DoubleClickOnAMonthOpensThePerTypeWindowForIt) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(area->subWindowList().size(), 1);
     EXPECT_FALSE(p.model().ADStatSeqDetailIn.active());
+}
+
+}  // namespace
+
+namespace {
+
+// A name outside code page 936 was written as "?" without a word.
+TEST_F(StatTest, TextOutsideCodePage936FailsTheSaveAndKeepsTheOldFile) {
+    p.exec("update dict_def set class_note='工资🎵' where dict_id=11 and class=1");
+    TStatSeqDetailForm form;
+    setRange(form.EMonthBeg, form.EMonthEnd, "2024-03", "2024-03");
+    form.SpSelect->click();
+    const QString file = p.folder() + "types.txt";
+    writeAll(file, "old");
+    p.prompts().answerPath(file);
+    p.prompts().answerYes();  // replace it
+    form.SpSaveFile->click();
+    EXPECT_EQ(p.prompts().last().text, "保存失败，以下字符无法用GBK编码保存：🎵");
+    EXPECT_EQ(p.prompts().last().level, 2);
+    EXPECT_FALSE(p.prompts().texts().contains("保存成功!"));
+    EXPECT_EQ(readAll(file), "old");
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    QString error;
+    EXPECT_FALSE(WriteStatText(file, {{"a", "ㄅ𝄞"}, {"𝄞", "€"}}, error));
+    EXPECT_TRUE(error.startsWith("保存失败，以下字符无法用GBK编码保存：𝄞")) << error.toStdString();
+    EXPECT_EQ(readAll(file), "old");
+    ASSERT_TRUE(WriteStatText(file, {{"ㄅ", "测试"}}, error)) << error.toStdString();
+    EXPECT_EQ(readAll(file), ToGbk("ㄅ\t测试\r\n"));
 }
 
 }  // namespace

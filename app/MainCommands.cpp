@@ -12,6 +12,9 @@
 #include "app/PasswdConUnit.h"
 #include "bookkeeping/AssetsMoneyAddFrm.h"
 #include "bookkeeping/AssetsMoneyMgrFrm.h"
+#include "bookkeeping/SeqFixedInFrm.h"
+#include "bookkeeping/SeqFixedSellFrm.h"
+#include "bookkeeping/SeqInvestSellFrm.h"
 #include "bookkeeping/SeqMoneyChgFrm.h"
 #include "bookkeeping/SeqMoneyInFrm.h"
 #include "bookkeeping/SeqMoneyOutFrm.h"
@@ -135,15 +138,15 @@ const std::vector<MainCommand>& MainCommands() {
         cmd("NMoneyOut", "货币类--日常支出", booking<TSeqMoneyOutForm>()),
         cmd("NMoneyChg", "货币类--日常转帐", booking<TSeqMoneyChgForm>()),
         sep("N27"),
-        cmd("NFixedIn", "实物类--买入"),
+        cmd("NFixedIn", "实物类--买入", booking<TSeqFixedInForm>()),
         cmd("NFixedAddPay", "实物类--附加支付"),
         cmd("NFixedRetBorr", "实物类--还贷款"),
         cmd("NFixedInCome", "实物类--其他收益"),
-        cmd("NFixedSell", "实物类--卖出"),
+        cmd("NFixedSell", "实物类--卖出", booking<TSeqFixedSellForm>()),
         sep("N30"),
         cmd("NInvIn", "投资类--买入"),
         cmd("NInvInCome", "投资类--其他收益"),
-        cmd("NInvSell", "投资类--卖出"),
+        cmd("NInvSell", "投资类--卖出", booking<TSeqInvestSellForm>()),
         sep("N39"),
         cmd("NSeqUndo", "记帐取消", mdi<TSeqUndoForm>()),
         sub("N15", "查询统计"),

@@ -275,8 +275,8 @@ TEST_F(MainWindowTest, CommandsOpenOneWindowPerClass) {
     EXPECT_EQ(w.mdiArea()->activeSubWindow()->widget()->metaObject()->className(),
               std::string("TSeqMoneyInForm"));
     // Commands of windows outside this build are present but cannot be used.
-    EXPECT_FALSE(w.action("NFixedIn")->isEnabled());
-    EXPECT_TRUE(w.action("NFixedIn")->isVisible());
+    EXPECT_FALSE(w.action("NFixedRetBorr")->isEnabled());
+    EXPECT_TRUE(w.action("NFixedRetBorr")->isVisible());
     // Before a reset replaces the file every window is closed.
     program.prompts().answerYes();
     w.N10Click();

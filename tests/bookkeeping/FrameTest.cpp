@@ -13,6 +13,9 @@
 #include <memory>
 
 #include "bookkeeping/SeqBaseFrm.h"
+#include "bookkeeping/SeqFixedInFrm.h"
+#include "bookkeeping/SeqFixedSellFrm.h"
+#include "bookkeeping/SeqInvestSellFrm.h"
 #include "bookkeeping/SeqMoneyChgFrm.h"
 #include "bookkeeping/SeqMoneyInFrm.h"
 #include "bookkeeping/SeqMoneyOutFrm.h"
@@ -115,6 +118,22 @@ TEST_F(FrameTest, EveryBookingWindowFindsItsNamedControls) {
         {"transfer", [] { return new TSeqMoneyChgForm; },
          {"EAmount", "CBPayType", "CBFromBook", "EFromBook", "CBToBook", "EToBook",
           "SpeedButton1", "SpeedButton3"}},
+        {"physical purchase", [] { return new TSeqFixedInForm; },
+         {"CBAccbkItem", "EName", "EAssetsNbr", "CBUnit", "EBuyCountAll", "EBuyCostPrice",
+          "EPriceNow", "EBuyChargeAll", "EBalance", "CBPayType", "EPayFirst", "CBPayAssets",
+          "EPayAssetsBlc", "SpAddPay", "EPayBorrow", "CBBank", "EBorrAssetsLink",
+          "EBorrAssetsName"}},
+        {"physical sale", [] { return new TSeqFixedSellForm; },
+         {"SpSelect", "EAssetsId", "SpQryDetail", "DEName", "DEAssetsNbr", "DEAcctBkItemName",
+          "EDOtherIncome", "EDCountNow", "EDUnit", "DEBuyCostPrice", "EDPriceNow", "EDBalance",
+          "EDPayType", "LPayBorrow", "EDPayBorrow", "LReturnBorrow", "EDReturnBorrow",
+          "LReturnState", "EDReturnState", "ESellCount", "EDUnitSell", "ESellValue", "ESellPrice",
+          "CBPayAssets", "EPayAssetsBlc", "SpAddPay"}},
+        {"investment sale", [] { return new TSeqInvestSellForm; },
+         {"SpSelect", "EAssetsId", "SpQryDetail", "DEName", "DEAssetsNbr", "DEAcctBkItemName",
+          "EDOtherIncome", "EDCountNow", "EDUnit", "DEBuyCostPrice", "EDPriceNow", "EDBalance",
+          "ESellCount", "EDUnitSell", "ESellValue", "ESellPrice", "CBPayAssets", "EPayAssetsBlc",
+          "SpAddPay"}},
     };
     for (const Window& win : windows) {
         std::unique_ptr<TSeqBaseForm> w(win.make());

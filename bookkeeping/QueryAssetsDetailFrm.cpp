@@ -20,9 +20,11 @@ constexpr int kHeightWithoutLoan = 490;
 }  // namespace
 
 TQueryAssetsDetailForm::TQueryAssetsDetailForm(QWidget* parent)
-    : QDialog(parent), ui(std::make_unique<Ui::TQueryAssetsDetailForm>()) {
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint),
+      ui(std::make_unique<Ui::TQueryAssetsDetailForm>()) {
     ui->setupUi(this);
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     GBBorrow = ui->GBBorrow;
     EDDiffValueReal = ui->EDDiffValueReal;
     ui->DEAcctBkTypeName->setReadOnly(true);

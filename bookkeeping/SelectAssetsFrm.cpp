@@ -74,9 +74,11 @@ const Column kColumns[] = {
 }  // namespace
 
 TSelectAssetsForm::TSelectAssetsForm(QWidget* parent)
-    : QDialog(parent), ui(std::make_unique<Ui::TSelectAssetsForm>()) {
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint),
+      ui(std::make_unique<Ui::TSelectAssetsForm>()) {
     ui->setupUi(this);
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     dxDBGrid1 = ui->dxDBGrid1;
     SpOk = ui->SpOk;
     SpOut = ui->SpOut;

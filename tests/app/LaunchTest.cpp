@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -229,6 +230,54 @@ TEST_F(LaunchTest, ALockFileThatCannotBeMadeIsNotAnotherInstance) {
         << text.toStdString();
     EXPECT_EQ(program.prompts().last().level, 2);
     EXPECT_FALSE(QFile::exists(mainDb()));
+}
+
+}  // namespace
+
+namespace {
+
+QStringList entriesBelow(const QString& folder) {
+    QStringList out;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) out << it.next().mid(folder.size());
+    out.sort();
+    return out;
+}
+
+TEST_F(LaunchTest, MissingOrMalformedKeyFileStopsTheLaunchAndChangesNothing) {
+    const QString key = program.folder() + "Ledgora.key";
+    const QByteArray good = readAll(key);
+    const struct {
+        const char* what;
+        const char* bytes;  // nullptr: no file
+    } cases[] = {
+        {"missing", nullptr},
+        {"empty", ""},
+        {"garbage", "not a key file\n"},
+        {"short key", "DesKey=abc\nDbPassword=0123456789ABCDEF\n"},
+        {"bad password", "DesKey=abcde\nDbPassword=0123456789abcdeZ\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(key);
+        if (c.bytes) writeFile(key, c.bytes);
+        const QStringList before = entriesBelow(program.folder());
+        program.prompts().clear();
+        InstanceLock l;
+        std::unique_ptr<TQvModel> m;
+        EXPECT_EQ(PrepareLaunch(program.folder(), l, m, lockName + c.what),
+                  LaunchResult::NoSettings);
+        ASSERT_EQ(program.prompts().shown().size(), 1u);
+        EXPECT_EQ(program.prompts().last().text, "数据不完整，请确认是否完整安装");
+        EXPECT_EQ(program.prompts().last().level, 2);
+        EXPECT_EQ(entriesBelow(program.folder()), before) << "nothing created";
+        if (c.bytes) {
+            EXPECT_EQ(readAll(key), QByteArray(c.bytes)) << "nothing overwritten";
+        }
+        EXPECT_FALSE(m);
+    }
+    writeFile(key, good);
 }
 
 }  // namespace

@@ -8,6 +8,9 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QDir>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest/QTest>
@@ -25,6 +28,7 @@
 #include "core/PubFun.h"
 #include "core/QuvanFun.h"
 #include "core/orvanepack.h"
+#include "platform/sys/FileCopy.h"
 #include "platform/sys/IniFile.h"
 
 namespace {
@@ -382,6 +386,171 @@ TEST_F(MainWindowTest, ResetOrRestoreKeepsOnlyAMemberTheNewFileHolds) {
         // The administrator's password of the pristine file is empty again.
         program.exec("update operator set passwd='' where user_id=100000");
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The menu tree and the tool bar as the user meets them, for the administrator
+// and for a member. enabled: 'y' always, 'b' only where its window is part of
+// this build (the tool button then follows its menu item).
+TEST_F(MainWindowTest, MenuTreeAndToolBarForAdministratorAndMember) {
+    struct Item {
+        const char* name;
+        const char* caption;  // "-" a separator
+        const char* shortcut;
+        char enabled;
+        bool memberSees;
+    };
+    const std::vector<std::pair<Item, std::vector<Item>>> menus = {
+        {{"N1", "系统管理", "", 'y', true},
+         {{"N_Operator", "家庭成员", "", 'b', false},
+          {"N6", "修改密码", "", 'b', true},
+          {"N9", "-", "", 'y', true},
+          {"N_Back", "数据备份", "", 'b', true},
+          {"N_Init", "数据恢复", "", 'b', true},
+          {"N10", "系统初始化", "", 'y', true},
+          {"N7", "-", "", 'y', true},
+          {"N17", "锁定屏幕", "", 'y', true},
+          {"N14", "系统设置", "", 'b', true},
+          {"N18", "-", "", 'y', true},
+          {"N5", "退出", "Alt+X", 'y', true}}},
+        {{"N2", "系统配置", "", 'y', false},
+         {{"N_AcctBkItem", "资产科目配置", "", 'b', true},
+          {"N34", "银行配置", "", 'b', true},
+          {"N13", "-", "", 'y', true},
+          {"N_DictDef", "货币类资产--收支类型配置", "", 'b', true},
+          {"N20", "实物类资产--交易类型配置", "", 'b', true},
+          {"N23", "投资类资产--交易类型配置", "", 'b', true}}},
+        {{"N3", "资产管理", "", 'y', true},
+         {{"N22", "创建货币类资产", "", 'y', true},
+          {"N19", "-", "", 'y', true},
+          {"N12", "货币类资产管理", "", 'y', true},
+          {"N24", "实物类资产管理", "", 'b', true},
+          {"N25", "投资类资产管理", "", 'b', true}}},
+        {{"N16", "财务记帐", "", 'y', true},
+         {{"NMoneyIn", "货币类--日常收入", "", 'y', true},
+          {"NMoneyOut", "货币类--日常支出", "", 'y', true},
+          {"NMoneyChg", "货币类--日常转帐", "", 'y', true},
+          {"N27", "-", "", 'y', true},
+          {"NFixedIn", "实物类--买入", "", 'b', true},
+          {"NFixedAddPay", "实物类--附加支付", "", 'b', true},
+          {"NFixedRetBorr", "实物类--还贷款", "", 'b', true},
+          {"NFixedInCome", "实物类--其他收益", "", 'b', true},
+          {"NFixedSell", "实物类--卖出", "", 'b', true},
+          {"N30", "-", "", 'y', true},
+          {"NInvIn", "投资类--买入", "", 'b', true},
+          {"NInvInCome", "投资类--其他收益", "", 'b', true},
+          {"NInvSell", "投资类--卖出", "", 'b', true},
+          {"N39", "-", "", 'y', true},
+          {"NSeqUndo", "记帐取消", "", 'y', true}}},
+        {{"N15", "查询统计", "", 'y', true},
+         {{"NQueryAssets", "查询资产", "", 'b', true},
+          {"NStatSeq", "记帐统计", "", 'y', true},
+          {"N_MonthStat", "记帐分类统计", "", 'y', true},
+          {"NQuerySeq", "查询记帐流水", "", 'b', true}}},
+        {{"N28", "窗口", "", 'y', true},
+         {{"S1", "层叠窗体(&S)", "", 'y', true}, {"T1", "平铺窗体(&T)", "", 'y', true}}},
+        {{"N4", "帮助", "", 'y', true},
+         {{"N21", "帮助", "F1", 'y', true}, {"N8", "关于..(&A)", "", 'y', true}}},
+    };
+    struct Tool {
+        const char* name;
+        const char* caption;
+        const char* hint;
+        const char* command;  // its menu item; "" a drop-down
+    };
+    const Tool tools[] = {
+        {"ToolButton7", "收入", "", "NMoneyIn"},
+        {"ToolButton8", "支出", "", "NMoneyOut"},
+        {"ToolButton9", "转帐", "", "NMoneyChg"},
+        {"ToolButton11", "创建资产", "创建货币类资产", "N22"},
+        {"ToolButton1", "实物类资产", "", ""},
+        {"ToolButton2", "投资类资产", "", ""},
+        {"ToolButton6", "记帐取消", "", "NSeqUndo"},
+        {"ToolButton4", "查询资产", "", "NQueryAssets"},
+        {"ToolButton10", "记帐统计", "", "NStatSeq"},
+        {"ToolButton3", "查询流水", "", "NQuerySeq"},
+        {"ToolButton5", "退出", "", "N5"},
+    };
+    const QStringList fixedPopup = {"买入", "附加支付", "还贷", "资产收益", "卖出"};
+    const QStringList invPopup = {"买入", "资产收益", "卖出"};
+
+    for (const bool admin : {true, false}) {
+        SCOPED_TRACE(admin ? "administrator" : "member");
+        TMainFrom w;
+        loginAs(admin ? "100000" : "100001", "");
+        ASSERT_TRUE(w.FormCreate());
+        w.resize(1366, 768);  // the tool bar's width
+        w.show();
+        auto check = [&](QAction* a, const Item& item) {
+            SCOPED_TRACE(item.name);
+            EXPECT_EQ(a->objectName(), item.name);
+            if (QString(item.caption) == "-") {
+                EXPECT_TRUE(a->isSeparator());
+            } else {
+                EXPECT_EQ(a->text(), item.caption);
+            }
+            EXPECT_EQ(a->shortcut(), QKeySequence(item.shortcut));
+            if (item.enabled == 'y' && a->isVisible()) {  // hidden is disabled too
+                EXPECT_TRUE(a->isEnabled());
+            }
+            EXPECT_EQ(a->isVisible(), admin || item.memberSees);
+        };
+        const QList<QAction*> bar = w.menuBar()->actions();
+        ASSERT_EQ(bar.size(), int(menus.size()));
+        for (size_t m = 0; m < menus.size(); ++m) {
+            check(bar[int(m)], menus[m].first);
+            const QList<QAction*> items = bar[int(m)]->menu()->actions();
+            ASSERT_EQ(items.size(), int(menus[m].second.size())) << menus[m].first.name;
+            for (int i = 0; i < items.size(); ++i) check(items[i], menus[m].second[size_t(i)]);
+        }
+
+        QToolBar* toolBar = w.findChild<QToolBar*>("ToolBar1");
+        ASSERT_NE(toolBar, nullptr);
+        QList<QToolButton*> buttons;
+        for (QAction* a : toolBar->actions())
+            if (auto* b = qobject_cast<QToolButton*>(toolBar->widgetForAction(a))) buttons << b;
+        ASSERT_EQ(buttons.size(), int(std::size(tools)));
+        for (int i = 0; i < buttons.size(); ++i) {
+            const Tool& t = tools[i];
+            SCOPED_TRACE(t.name);
+            QToolButton* b = buttons[i];
+            EXPECT_EQ(b->objectName(), t.name);
+            EXPECT_EQ(b->text(), t.caption);
+            EXPECT_EQ(b->toolTip(), QString(t.hint).isEmpty() ? QString() : QString(t.hint));
+            EXPECT_TRUE(b->isVisible());
+            if (QString(t.command).isEmpty()) {
+                ASSERT_NE(b->menu(), nullptr);
+                QStringList captions;
+                for (QAction* a : b->menu()->actions()) captions << a->text();
+                EXPECT_EQ(captions, QString(t.name) == "ToolButton1" ? fixedPopup : invPopup);
+            } else {
+                EXPECT_EQ(b->isEnabled(), w.action(t.command)->isEnabled());
+            }
+        }
+        w.close();
+    }
+}
+
+// A failed exit copy is reported as an error; the program ends all the same.
+TEST_F(MainWindowTest, FailedExitBackupIsShownAndTheWindowCloses) {
+    QDir().mkpath(program.folder() + "data/bakdb");
+    writeFile(program.folder() + "data/bakdb/logout", "a file where the folder goes");
+    TMainFrom w;
+    loginAs("100000", "");
+    ASSERT_TRUE(w.FormCreate());
+    w.show();
+    program.prompts().clear();
+    w.action("N5")->trigger();
+    QApplication::processEvents();
+    EXPECT_FALSE(w.isVisible());
+    ASSERT_EQ(program.prompts().shown().size(), 1u);
+    EXPECT_EQ(program.prompts().last().kind, ui::PromptKind::ShowMsg);
+    EXPECT_EQ(program.prompts().last().level, 2);
+    EXPECT_EQ(program.prompts().last().text, SystemErrorText(ENOTDIR));
+    EXPECT_EQ(catalogue("select count(*) from bak_db where bak_type = 2"), "0");
 }
 
 }  // namespace

@@ -187,6 +187,7 @@ struct BookingResult {
     QString error;
     int level = 2;
     bool needsRestore = false;
+    bool Failed() const { return !ok; }
 };
 // Commits w (lastStep names a failed commit) and tells how it ended.
 BookingResult FinishBooking(TBookingWrite& w, const QString& lastStep);

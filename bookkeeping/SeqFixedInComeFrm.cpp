@@ -1,0 +1,135 @@
+#include "bookkeeping/SeqFixedInComeFrm.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include "bookkeeping/AssetBookingWrites.h"
+#include "core/AttachComboBox.h"
+#include "core/Codes.h"
+#include "core/DateModel.h"
+#include "core/MessageFrm.h"
+#include "core/QuvanFun.h"
+#include "platform/db/Query.h"
+#include "platform/ui/CurrencyEdit.h"
+#include "platform/ui/DataEdit.h"
+#include "ui_SeqFixedInComeFrm.h"
+
+namespace {
+
+bool refuse(QWidget* focus, const QString& text) {
+    if (focus) focus->setFocus();
+    ShowMsg(1, text);
+    return false;
+}
+
+const std::pair<const char*, const char*> kPanel[] = {
+    {"DEName", "a.assets_name"},
+    {"DEAssetsNbr", "assets_nbr"},
+    {"DEAcctBkItemName", "i.name"},
+    {"EDOtherIncome", "other_income"},
+    {"EDCountNow", "count_now"},
+    {"EDUnit", "d1.class_note"},
+    {"DEBuyCostPrice", "buy_cost_price"},
+    {"EDPriceNow", "price_now"},
+    {"EDBalance", "balance"},
+    {"EDPayType", "d4.class_note"},
+    {"EDReturnState", "d5.class_note"},
+    {"EDPayBorrow", "pay_borrow"},
+    {"EDReturnBorrow", "return_borrow"},
+};
+
+// Switched by the chosen asset's pay type.
+const QStringList kLoanControls = {"LPayBorrow",     "EDPayBorrow",  "LReturnBorrow",
+                                   "EDReturnBorrow", "LReturnState", "EDReturnState"};
+
+}  // namespace
+
+TSeqFixedInComeForm::TSeqFixedInComeForm(QWidget* parent)
+    : TSeqExistAssetsForm(parent), ui(std::make_unique<Ui::TSeqFixedInComeForm>()) {
+    ui->setupUi(this);
+    GbIn = ui->GbIn;
+    CBInComeType = ui->CBInComeType;
+    ESellValue = ui->ESellValue;
+    CBPayAssets = ui->CBPayAssets;
+    EPayAssetsBlc = ui->EPayAssetsBlc;
+    SpAddPay = ui->SpAddPay;
+    FormCreate();
+}
+
+TSeqFixedInComeForm::~TSeqFixedInComeForm() = default;
+
+void TSeqFixedInComeForm::FormCreate() {
+    if (!FrameCreate()) return;
+    ExistAssetsSetup setup;
+    setup.assetsType = QString::number(codes::kAssetFixed);
+    setup.panel = &QvModel->ADFixInComeAssets;
+    setup.unitDictId = codes::kDictFixedUnit;
+    setup.payTypeDictId = codes::kDictFixedPayType;
+    if (!ExistCreate(setup)) return;
+    for (const auto& [edit, field] : kPanel) BindPanel(edit, field);
+    if (!FrameOk()) return;
+
+    db::Query& q = QvModel->AdQuery;
+    LoadDictToAttachCombo(codes::kDictFixedIncomeType, false, q, CBInComeType);
+    LoadAssetsToAttachCombo(codes::kAssetMoney, false, q, CBPayAssets);
+    EnableControls(kLoanControls, true);
+    GbIn->setEnabled(false);
+
+    connect(CBPayAssets, &QComboBox::activated, this, &TSeqFixedInComeForm::CBPayAssetsChange);
+    connect(SpAddPay, &QAbstractButton::clicked, this, &TSeqFixedInComeForm::SpAddPayClick);
+    ResetInput();
+}
+
+void TSeqFixedInComeForm::AssetChosen() {
+    if (!PanelHasRow()) return;
+    EnableControls(kLoanControls, isLoanPayType(PanelText(QStringLiteral("pay_type"))));
+    GbIn->setEnabled(!AssetsId().isEmpty());
+}
+
+void TSeqFixedInComeForm::ResetInput() {
+    ESellValue->setText(QStringLiteral("0"));
+    ClearOperator();
+    CBInComeType->setCurrentIndex(-1);
+    CBPayAssetsChange();
+    MDesc->clear();
+}
+
+void TSeqFixedInComeForm::CBPayAssetsChange() { RefreshBalanceDisplay(CBPayAssets, EPayAssetsBlc); }
+
+void TSeqFixedInComeForm::SpAddPayClick() { MoneyAssetButton(CBPayAssets, EPayAssetsBlc); }
+
+bool TSeqFixedInComeForm::CheckInput() {
+    if (AssetsId().isEmpty() || PanelText(QStringLiteral("a.assets_name")).isEmpty())
+        return refuse(nullptr, QStringLiteral("请选择要收益的资产"));
+    if (!(PanelNumber(QStringLiteral("count_now")) > 0))
+        return refuse(findChild<QWidget*>(QStringLiteral("EDCountNow")),
+                      QStringLiteral("当前数量必须大于0"));
+    if (CBInComeType->currentText().isEmpty())
+        return refuse(CBInComeType, QStringLiteral("请选择收益类型"));
+    if (CBOperator->currentText().isEmpty())
+        return refuse(CBOperator, QStringLiteral("请选择家庭成员"));
+    if (!(ESellValue->value() > 0))
+        return refuse(ESellValue, QStringLiteral("收益金额不正确,请重新输入"));
+    if (CBPayAssets->currentText().isEmpty())
+        return refuse(CBPayAssets, QStringLiteral("请选择收入资产"));
+    return true;
+}
+
+void TSeqFixedInComeForm::SpAddClick() {
+    if (!CheckInput()) return;
+    FixedInComeBooking b;
+    b.SetFrame(CollectFrame());
+    b.assetsId = AssetsId();
+    b.inComeType = ComboCode(CBInComeType);
+    b.amount = ESellValue->text().trimmed();
+    b.payAssets = ComboCode(CBPayAssets);
+    if (!ConfirmSave()) return;
+    if (!TakeSafetyCopy()) return;
+    if (!ReportBooking(WriteFixedInCome(*QvModel, b))) return;
+    ShowSuccess(QStringLiteral("资产收益录入成功!"));
+    ResetInput();
+    RefreshPanel();
+}
+
+void TSeqFixedInComeForm::SpCancelClick() { ResetInput(); }

@@ -1,0 +1,46 @@
+#pragma once
+// "实物类资产记帐－还贷款": books a repayment of the bank loan with which a
+// physical asset was bought (journal kind 20), paid from a money asset, and
+// optionally closes the loan. The picker offers only assets whose loan is
+// outstanding. An MDI child (opened through ShowMdiChild); frees itself when
+// closed.
+
+#include <memory>
+
+#include "bookkeeping/SeqExistAssetsFrm.h"
+
+class QCheckBox;
+class TCurrencyEdit;
+
+namespace Ui {
+class TSeqFixedRetBorrForm;
+}
+
+class TSeqFixedRetBorrForm : public TSeqExistAssetsForm {
+    Q_OBJECT
+public:
+    explicit TSeqFixedRetBorrForm(QWidget* parent = nullptr);
+    ~TSeqFixedRetBorrForm() override;
+
+    // The window's own controls (owned by its layout).
+    TCurrencyEdit* EReturnBorrow = nullptr;
+    QCheckBox* CHBIsAll = nullptr;
+    TAttachComboBox* CBPayAssets = nullptr;
+    TCurrencyEdit* EPayAssetsBlc = nullptr;
+    QAbstractButton* SpAddPay = nullptr;
+
+    // The existing-asset window's choice, plus the amount's and SpAdd's state
+    // by its outcome.
+    void SpSelectClick();
+    void SpAddClick() override;
+    void SpCancelClick() override;
+    void CBPayAssetsChange();
+    void SpAddPayClick();
+
+private:
+    void FormCreate();
+    void ResetInput();
+    bool CheckInput();
+
+    std::unique_ptr<Ui::TSeqFixedRetBorrForm> ui;
+};

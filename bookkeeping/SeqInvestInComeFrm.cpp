@@ -1,0 +1,185 @@
+#include "bookkeeping/SeqInvestInComeFrm.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include "bookkeeping/AssetBookingWrites.h"
+#include "core/AttachComboBox.h"
+#include "core/Codes.h"
+#include "core/DateModel.h"
+#include "core/MessageFrm.h"
+#include "core/QuvanFun.h"
+#include "core/Rounding.h"
+#include "platform/db/Query.h"
+#include "platform/ui/CurrencyEdit.h"
+#include "platform/ui/DataEdit.h"
+#include "ui_SeqInvestInComeFrm.h"
+
+namespace {
+
+bool refuse(QWidget* focus, const QString& text) {
+    if (focus) focus->setFocus();
+    ShowMsg(1, text);
+    return false;
+}
+
+const std::pair<const char*, const char*> kPanel[] = {
+    {"DEName", "a.assets_name"},
+    {"DEAssetsNbr", "assets_nbr"},
+    {"DEAcctBkItemName", "i.name"},
+    {"EDOtherIncome", "other_income"},
+    {"EDCountNow", "count_now"},
+    {"EDUnit", "d1.class_note"},
+    {"DEBuyCostPrice", "buy_cost_price"},
+    {"EDPriceNow", "price_now"},
+    {"EDBalance", "balance"},
+    {"EInComeUnit", "d1.class_note"},
+};
+
+const QStringList kUnitControls = {"LCount", "EInComeCount", "EInComeUnit", "LPrice", "ECurrPrice"};
+const QStringList kCashControls = {"LCash", "LCash2", "CBPayAssets", "EPayAssetsBlc", "SpAddPay"};
+
+}  // namespace
+
+TSeqInvestInComeForm::TSeqInvestInComeForm(QWidget* parent)
+    : TSeqExistAssetsForm(parent), ui(std::make_unique<Ui::TSeqInvestInComeForm>()) {
+    ui->setupUi(this);
+    GbIn = ui->GbIn;
+    CBInComeType = ui->CBInComeType;
+    CBInComeMode = ui->CBInComeMode;
+    EInComeValue = ui->EInComeValue;
+    EInComeCount = ui->EInComeCount;
+    EInComeUnit = ui->EInComeUnit;
+    ECurrPrice = ui->ECurrPrice;
+    CBPayAssets = ui->CBPayAssets;
+    EPayAssetsBlc = ui->EPayAssetsBlc;
+    SpAddPay = ui->SpAddPay;
+    FormCreate();
+}
+
+TSeqInvestInComeForm::~TSeqInvestInComeForm() = default;
+
+void TSeqInvestInComeForm::FormCreate() {
+    if (!FrameCreate()) return;
+    ExistAssetsSetup setup;
+    setup.assetsType = QString::number(codes::kAssetInvest);
+    setup.panel = &QvModel->ADInvInComeAssets;
+    setup.unitDictId = codes::kDictInvestUnit;
+    setup.payTypeDictId = codes::kDictInvestPayType;
+    if (!ExistCreate(setup)) return;
+    for (const auto& [edit, field] : kPanel) BindPanel(edit, field);
+    if (!FrameOk()) return;
+
+    db::Query& q = QvModel->AdQuery;
+    LoadDictToAttachCombo(codes::kDictInvestIncomeType, false, q, CBInComeType);
+    LoadDictToAttachCombo(codes::kDictInvestIncomeMode, false, q, CBInComeMode);
+    SelectFirst(CBInComeMode);
+    LoadAssetsToAttachCombo(codes::kAssetMoney, false, q, CBPayAssets);
+    GbIn->setEnabled(false);
+
+    connect(CBInComeMode, &QComboBox::activated, this, &TSeqInvestInComeForm::CBInComeModeChange);
+    connect(CBPayAssets, &QComboBox::activated, this, &TSeqInvestInComeForm::CBPayAssetsChange);
+    connect(SpAddPay, &QAbstractButton::clicked, this, &TSeqInvestInComeForm::SpAddPayClick);
+    // textChanged fires only on a real change.
+    connect(EInComeCount, &QLineEdit::textChanged, this, &TSeqInvestInComeForm::EInComeCountChange);
+    connect(ECurrPrice, &QLineEdit::textChanged, this, &TSeqInvestInComeForm::ECurrPriceChange);
+    CBInComeModeChange();
+    ResetInput();
+}
+
+QString TSeqInvestInComeForm::ModeCode() const { return ComboCode(CBInComeMode); }
+
+void TSeqInvestInComeForm::ShowControls(const QStringList& names, bool visible) {
+    for (const QString& n : names)
+        if (QWidget* w = findChild<QWidget*>(n)) w->setVisible(visible);
+}
+
+void TSeqInvestInComeForm::CBInComeModeChange() {
+    ShowControls(kUnitControls, false);
+    EInComeCount->setText(QStringLiteral("0"));
+    ECurrPrice->setValue(PanelNumber(QStringLiteral("price_now")));
+    ShowControls(kCashControls, false);
+    const QString mode = ModeCode();
+    if (mode == QString::number(codes::kIncomeModeCash)) {
+        ShowControls(kCashControls, true);
+        EInComeValue->setReadOnly(false);
+        EInComeValue->setStyleSheet(QStringLiteral("color: blue; font-weight: bold;"));
+    } else if (mode == QString::number(codes::kIncomeModeUnits)) {
+        ShowControls(kUnitControls, true);
+        EInComeValue->setReadOnly(true);
+        EInComeValue->setStyleSheet(QStringLiteral("color: gray; font-weight: normal;"));
+    }
+}
+
+void TSeqInvestInComeForm::AssetChosen() {
+    if (!PanelHasRow()) return;
+    GbIn->setEnabled(!AssetsId().isEmpty());
+    // Units are valued at the price of the asset now chosen, not an earlier one.
+    if (ModeCode() == QString::number(codes::kIncomeModeUnits))
+        ECurrPrice->setValue(PanelNumber(QStringLiteral("price_now")));
+}
+
+void TSeqInvestInComeForm::EInComeCountChange() {
+    EInComeValue->setValue(RoundTo2(EInComeCount->value() * ECurrPrice->value()));
+}
+
+void TSeqInvestInComeForm::ECurrPriceChange() { EInComeCountChange(); }
+
+void TSeqInvestInComeForm::ResetInput() {
+    EInComeCount->setText(QStringLiteral("0"));
+    EInComeValue->setText(QStringLiteral("0"));
+    ClearOperator();
+    CBPayAssetsChange();
+    CBInComeType->setCurrentIndex(-1);
+    MDesc->clear();
+}
+
+void TSeqInvestInComeForm::CBPayAssetsChange() {
+    RefreshBalanceDisplay(CBPayAssets, EPayAssetsBlc);
+}
+
+void TSeqInvestInComeForm::SpAddPayClick() { MoneyAssetButton(CBPayAssets, EPayAssetsBlc); }
+
+bool TSeqInvestInComeForm::CheckInput() {
+    if (AssetsId().isEmpty() || PanelText(QStringLiteral("a.assets_name")).isEmpty())
+        return refuse(nullptr, QStringLiteral("请选择要收益的资产"));
+    if (!(PanelNumber(QStringLiteral("count_now")) > 0))
+        return refuse(findChild<QWidget*>(QStringLiteral("EDCountNow")),
+                      QStringLiteral("当前数量必须大于0"));
+    if (CBInComeType->currentText().isEmpty())
+        return refuse(CBInComeType, QStringLiteral("请选择收益类型"));
+    const QString mode = ModeCode();
+    if (mode.isEmpty()) return refuse(CBInComeMode, QStringLiteral("请选择收益方式"));
+    if (!(EInComeValue->value() > 0))
+        return refuse(EInComeValue, QStringLiteral("收益金额必须大于0,请重新输入"));
+    if (mode == QString::number(codes::kIncomeModeUnits) && !(EInComeCount->value() > 0))
+        return refuse(EInComeCount, QStringLiteral("收益数量必须大于0,请重新输入"));
+    if (mode == QString::number(codes::kIncomeModeCash) && CBPayAssets->currentText().isEmpty())
+        return refuse(CBPayAssets, QStringLiteral("请选择收入资产"));
+    if (CBOperator->currentText().isEmpty())
+        return refuse(CBOperator, QStringLiteral("请选择家庭成员"));
+    return true;
+}
+
+void TSeqInvestInComeForm::SpAddClick() {
+    if (!CheckInput()) return;
+    InvestInComeBooking b;
+    b.SetFrame(CollectFrame());
+    b.assetsId = AssetsId();
+    b.inComeType = ComboCode(CBInComeType);
+    if (!ConfirmSave()) return;
+    b.mode = ModeCode();
+    b.value = EInComeValue->text().trimmed();
+    b.count = EInComeCount->text().trimmed();
+    b.price = ECurrPrice->text().trimmed();
+    b.payAssets = ComboCode(CBPayAssets);
+    if (!TakeSafetyCopy()) return;
+    // A mode other than cash and units ends here without a message.
+    if (!ReportBooking(WriteInvestInCome(*QvModel, b))) return;
+    ShowSuccess(QStringLiteral("收益录入成功!"));
+    ResetInput();
+    RefreshPanel();
+}
+
+void TSeqInvestInComeForm::SpCancelClick() { ResetInput(); }

@@ -1,8 +1,5 @@
 #include "core/BackupFiles.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <QFile>
 #include <QFileInfo>
 #include <filesystem>
@@ -15,6 +12,7 @@
 #include "core/PubFun.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/sys/FileCopy.h"
 
 namespace {
 
@@ -64,12 +62,7 @@ QString renameOver(const QString& from, const QString& to) {
                             std::filesystem::path(QFile::encodeName(to).toStdString()), ec);
     if (ec) return systemText(ec);
     // The rename itself must survive a power loss, not only the file's data.
-    const int fd = ::open(QFile::encodeName(QFileInfo(to).absolutePath()).constData(),
-                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
+    SyncFolderOf(to);
     return {};
 }
 
@@ -126,9 +119,11 @@ bool RestoreBackupFile(const QString& file, QString& err, const FileCopier& copi
     const QString temp = target + QStringLiteral(".tmp");
     QFile::remove(aside);
     QFile::remove(temp);
+    // Without a file in use there is nothing to put back (a fresh one is made).
+    const bool current = QFileInfo::exists(target);
     QString error;
     // The file in use stays open and untouched until both copies are complete.
-    if (!copy(target, aside, error) || !copy(file, temp, error)) {
+    if ((current && !copy(target, aside, error)) || !copy(file, temp, error)) {
         QFile::remove(temp);
         QFile::remove(aside);
         err = error;
@@ -159,7 +154,8 @@ bool RestoreBackupFile(const QString& file, QString& err, const FileCopier& copi
     qv.close();
     QFile::remove(target + QStringLiteral("-journal"));
     err = reason;
-    error = renameOver(aside, target);
+    if (!current) QFile::remove(target);
+    error = current ? renameOver(aside, target) : QString();
     if (!error.isEmpty()) {
         err += QLatin1Char('\n') + error + QStringLiteral("\n原数据文件保留在:") + aside;
         return false;

@@ -142,6 +142,18 @@ TEST_F(BackupTest, BackupBookingRestoreGivesTheFileBack) {
     EXPECT_EQ(bytes(bakFile(id)), original);
 }
 
+TEST_F(BackupTest, RestoreWithoutAFileInUsePutsTheBackupThere) {
+    const int id = nextBakId();
+    ASSERT_EQ(backUp("丢失前"), "备份成功!");
+    p.model().ConnectQV.close();
+    ASSERT_TRUE(QFile::remove(dbFile()));
+    QString err;
+    EXPECT_TRUE(RestoreBackupFile(bakFile(id), err)) << err.toStdString();
+    EXPECT_EQ(bytes(dbFile()), bytes(bakFile(id)));
+    EXPECT_TRUE(p.model().ConnectQV.isOpen());
+    EXPECT_EQ(leftovers(), QStringList());
+}
+
 TEST_F(BackupTest, RestoreStopsOnNoOrAWindowThatStaysOpen) {
     ASSERT_EQ(backUp("一"), "备份成功!");
     book(7002);

@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "bookkeeping/AssetUndoFun.h"
 #include "bookkeeping/BookingWrites.h"
 #include "core/Codes.h"
 #include "core/DateModel.h"
@@ -39,20 +40,24 @@ QString question(const QString& kind, const QString& assets) {
            assets;
 }
 
-// The kinds of the asset bookings have their entries but no reversal yet.
+// The purchase reversal is told which of the purchase's two rows it undoes.
+bool undoFixedInOfRow(TBookingWrite& write, const UndoRow& row, QWidget* parent) {
+    return UndoFixedIn(write, row, row.seqType, parent);
+}
+
 const UndoDispatch kDispatch[] = {
     {codes::kSeqIncome, "UndoMoneyIn", &UndoMoneyIn},
     {codes::kSeqExpense, "UndoMoneyOut", &UndoMoneyOut},
     {codes::kSeqTransfer, "UndoMoneyChg", &UndoMoneyChg},
-    {codes::kSeqFixedBuyPaid, "UndoFixedIn", nullptr},
-    {codes::kSeqFixedBuyLoan, "UndoFixedIn", nullptr},
-    {codes::kSeqFixedAddPay, "UndoFixedAddPay", nullptr},
-    {codes::kSeqFixedSell, "UndoFixedSell", nullptr},
-    {codes::kSeqInvestBuy, "UndoInvestIn", nullptr},
-    {codes::kSeqInvestSell, "UndoInvestSell", nullptr},
-    {codes::kSeqLoanRepay, "UndoFixedRetBorr", nullptr},
-    {codes::kSeqFixedIncome, "UndoFixedInCome", nullptr},
-    {codes::kSeqInvestIncome, "UndoInvestInCome", nullptr},
+    {codes::kSeqFixedBuyPaid, "UndoFixedIn", &undoFixedInOfRow},
+    {codes::kSeqFixedBuyLoan, "UndoFixedIn", &undoFixedInOfRow},
+    {codes::kSeqFixedAddPay, "UndoFixedAddPay", &UndoFixedAddPay},
+    {codes::kSeqFixedSell, "UndoFixedSell", &UndoFixedSell},
+    {codes::kSeqInvestBuy, "UndoInvestIn", &UndoInvestIn},
+    {codes::kSeqInvestSell, "UndoInvestSell", &UndoInvestSell},
+    {codes::kSeqLoanRepay, "UndoFixedRetBorr", &UndoFixedRetBorr},
+    {codes::kSeqFixedIncome, "UndoFixedInCome", &UndoFixedInCome},
+    {codes::kSeqInvestIncome, "UndoInvestInCome", &UndoInvestInCome},
 };
 
 // The restore after a reversal or delete that did not complete; the
@@ -145,12 +150,10 @@ UndoOutcome UndoPaymentSeq(TQvModel& model, const UndoRow& row, QWidget* parent)
     bool done = false;
     {
         TBookingWrite write(model);
-        if (!entry->reversal) {
-            ShowMsg(2, QStringLiteral("暂不能取消此类记帐流水"));
-        } else if (entry->reversal(write, row, parent)) {
+        if (entry->reversal(write, row, parent)) {
             const QString step = QStringLiteral("记帐取消失败，删除记帐流水错误,");
-            done = write.Exec(step, QStringLiteral("delete from payment_seq where seq_id=") +
-                                        QString::number(row.seqId)) &&
+            done = write.Exec(step, QStringLiteral("delete from payment_seq where seq_id=:seq_id"),
+                              {{QStringLiteral(":seq_id"), row.seqId}}) &&
                    write.Commit(step);
             if (!done) ShowMsg(2, write.Error());
         }

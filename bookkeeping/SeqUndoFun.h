@@ -63,8 +63,8 @@ bool UndoMoneyChg(TBookingWrite& write, const UndoRow& row, QWidget* parent = nu
 
 using UndoReversal = bool (*)(TBookingWrite& write, const UndoRow& row, QWidget* parent);
 
-// One entry of the dispatch by seq_type. reversal is null for the kinds whose
-// reversal is not available in this build; such a row is refused.
+// One entry of the dispatch by seq_type. The reversals of the asset bookings
+// (14 to 22) are in AssetUndoFun.h.
 struct UndoDispatch {
     int seqType;
     const char* name;

@@ -471,7 +471,7 @@ TEST_F(UndoTest, ASafetyCopyThatCannotBeTakenEndsTheUndoBeforeAnyQuestion) {
 
 // ---- Dispatch
 
-TEST_F(UndoTest, DispatchNamesEveryReversalAndRefusesTheOnesNotBuilt) {
+TEST_F(UndoTest, DispatchNamesEveryReversal) {
     const std::pair<int, const char*> names[] = {
         {11, "UndoMoneyIn"},      {12, "UndoMoneyOut"},    {13, "UndoMoneyChg"},
         {14, "UndoFixedIn"},      {15, "UndoFixedIn"},     {16, "UndoFixedAddPay"},
@@ -482,20 +482,25 @@ TEST_F(UndoTest, DispatchNamesEveryReversalAndRefusesTheOnesNotBuilt) {
         const UndoDispatch* d = FindUndoReversal(kind);
         ASSERT_NE(d, nullptr) << kind;
         EXPECT_STREQ(d->name, name);
-        EXPECT_EQ(d->reversal != nullptr, kind <= 13) << kind;
+        EXPECT_NE(d->reversal, nullptr) << kind;
     }
     EXPECT_EQ(FindUndoReversal(10), nullptr);
     EXPECT_EQ(FindUndoReversal(23), nullptr);
 
-    // A row of a kind without its reversal: refused, the copy restored.
+    // A sale whose asset is gone: refused, the copy restored.
     const int seq = book(codes::kSeqIncome, "100", 0, 1);
     const QString cash = balance(1);
     UndoRow row;
     row.seqId = seq;
     row.seqType = codes::kSeqFixedSell;
+    row.amount = 10;
+    row.fromAssets = "77";
+    row.toAssets = "1";
+    row.fromName = "旧车";
     EXPECT_EQ(UndoPaymentSeq(p.model(), row), UndoOutcome::NotUndone);
-    EXPECT_EQ(messages(), QStringList({"2:暂不能取消此类记帐流水"}));
+    EXPECT_EQ(messages(), QStringList({"2:资产未找到,资产名称:旧车"}));
     EXPECT_TRUE(rowExists(seq));
+    EXPECT_EQ(balance(1), cash);
     // An unknown kind: nothing asked, written or restored.
     p.prompts().clear();
     row.seqType = 99;

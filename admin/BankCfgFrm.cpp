@@ -68,6 +68,7 @@ void TBankCfgForm::showEvent(QShowEvent* event) {
     // FormShow: the list is loaded when the window first appears.
     if (!shown_ && !event->spontaneous()) {
         shown_ = true;
+        FrameWithoutMaximise();
         BankQueryToSg();
     }
 }

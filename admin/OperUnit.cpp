@@ -49,6 +49,7 @@ TOperMgr::TOperMgr(QWidget* parent)
     for (QLineEdit* e : {ui->Epaswd1, ui->Epaswd2}) {
         e->setMaxLength(6);
         e->setEchoMode(QLineEdit::Password);
+        e->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));  // "*"
     }
     gridedit::DigitsOnly(ui->InOperId);
     gridedit::DigitsOnly(ui->EUserId);

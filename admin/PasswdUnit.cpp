@@ -15,8 +15,8 @@
 
 TPasswd::TPasswd(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::Passwd>()) {
     ui->setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("修改密码"));
     ui->Owners->setStyleSheet(QStringLiteral("color: blue; font-weight: bold;"));
     ui->LOld->setText(QStringLiteral("原密码:"));
@@ -25,8 +25,10 @@ TPasswd::TPasswd(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::Pas
     ui->Eold_passwd->setMaxLength(8);
     ui->Enew_passwd1->setMaxLength(6);
     ui->Enew_passwd2->setMaxLength(6);
-    for (QLineEdit* e : {ui->Eold_passwd, ui->Enew_passwd1, ui->Enew_passwd2})
+    for (QLineEdit* e : {ui->Eold_passwd, ui->Enew_passwd1, ui->Enew_passwd2}) {
         e->setEchoMode(QLineEdit::Password);
+        e->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));  // "*"
+    }
     ui->Spok->setText(QStringLiteral("修改密码"));
     ui->SpDbPass->setText(QStringLiteral("修改数据库密码"));
     ui->SpOut->setText(QStringLiteral("返回"));
@@ -37,6 +39,7 @@ TPasswd::TPasswd(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::Pas
     ui->Owners->setText(QStringLiteral("当前家庭成员名称:") + CurrentUserName +
                         QStringLiteral("[") + CurrentUserId + QStringLiteral("]"));
     ui->SpDbPass->setVisible(false);  // never shown, for any member
+    setFixedSize(sizeHint().expandedTo(QSize(340, 0)));
 
     connect(ui->Spok, &QPushButton::clicked, this, &TPasswd::SpokClick);
     connect(ui->SpDbPass, &QPushButton::clicked, this, &TPasswd::SpDbPassClick);

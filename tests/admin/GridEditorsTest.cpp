@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -17,6 +20,7 @@
 #include "admin/GridEditor.h"
 #include "admin/InvestAssetsCfgFrm.h"
 #include "admin/OperUnit.h"
+#include "app/MainUnit.h"
 #include "bookkeeping/AssetsMoneyMgrFrm.h"
 #include "core/CurrentUser.h"
 #include "core/PubFun.h"
@@ -535,6 +539,39 @@ TEST_F(AdminTest, EditorsOpenOnlyForTheAdministrator) {
     QApplication::processEvents();
     EXPECT_EQ(count("bank"), "16");
     EXPECT_EQ(p.prompts().shown().size(), 0u);
+}
+
+TEST_F(AdminTest, MainWindowCommandsOpenTheEditors) {
+    const struct {
+        const char* command;
+        const char* className;
+    } commands[] = {
+        {"N_Operator", "TOperMgr"},     {"N_AcctBkItem", "TAccbkItemMgr"},
+        {"N34", "TBankCfgForm"},        {"N_DictDef", "TDictMgr"},
+        {"N20", "TFixedAssetsCfgForm"}, {"N23", "TInvestAssetsCfgForm"},
+    };
+    for (const char* member : {"100000", "100001"}) {
+        CurrentUserId = member;
+        TMainFrom w;
+        w.show();
+        for (const auto& c : commands) {
+            SCOPED_TRACE(std::string(member) + " " + c.command);
+            auto* a = w.findChild<QAction*>(c.command);
+            ASSERT_NE(a, nullptr);
+            a->trigger();
+            a->trigger();  // a second request brings the open one forward
+            QApplication::processEvents();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            int open = 0;
+            for (QMdiSubWindow* sw : w.mdiArea()->subWindowList()) {
+                if (sw->widget() &&
+                    sw->widget()->metaObject()->className() == QByteArray(c.className))
+                    ++open;
+            }
+            EXPECT_EQ(open, CurrentUserId == "100000" ? 1 : 0);
+        }
+        w.mdiArea()->closeAllSubWindows();
+    }
 }
 
 }  // namespace

@@ -6,21 +6,19 @@
 #include "admin/BakDbFrm.h"
 #include "admin/BakDbReturnFrm.h"
 #include "admin/SysConfigFrm.h"
-#include "admin/AccbkItemMgrUnit.h"
-#include "admin/BankCfgFrm.h"
-#include "admin/DictMgrUnit.h"
-#include "admin/FixedAssetsCfgFrm.h"
-#include "admin/InvestAssetsCfgFrm.h"
-#include "admin/OperUnit.h"
-#include "admin/PasswdUnit.h"
 #include "app/AboutFrm.h"
 #include "app/LockUnit.h"
 #include "app/MainUnit.h"
 #include "app/PasswdConUnit.h"
 #include "bookkeeping/AssetsMoneyAddFrm.h"
 #include "bookkeeping/AssetsMoneyMgrFrm.h"
+#include "bookkeeping/SeqFixedAddPayFrm.h"
+#include "bookkeeping/SeqFixedInComeFrm.h"
 #include "bookkeeping/SeqFixedInFrm.h"
+#include "bookkeeping/SeqFixedRetBorrFrm.h"
 #include "bookkeeping/SeqFixedSellFrm.h"
+#include "bookkeeping/SeqInvestInComeFrm.h"
+#include "bookkeeping/SeqInvestInFrm.h"
 #include "bookkeeping/SeqInvestSellFrm.h"
 #include "bookkeeping/SeqMoneyChgFrm.h"
 #include "bookkeeping/SeqMoneyInFrm.h"
@@ -116,8 +114,8 @@ bool IsAdministrator() { return CurrentUserId == QLatin1String("100000"); }
 const std::vector<MainCommand>& MainCommands() {
     static const std::vector<MainCommand> commands = {
         sub("N1", "系统管理"),
-        cmd("N_Operator", "家庭成员", adminMdi<TOperMgr>()),
-        cmd("N6", "修改密码", modal<TPasswd>()),
+        cmd("N_Operator", "家庭成员"),
+        cmd("N6", "修改密码"),
         sep("N9"),
         cmd("N_Back", "数据备份", mdi<TBakDbForm>()),
         cmd("N_Init", "数据恢复", openBakDbReturn),
@@ -128,12 +126,12 @@ const std::vector<MainCommand>& MainCommands() {
         sep("N18"),
         builtin("N5", "退出", "Alt+X"),
         sub("N2", "系统配置"),
-        cmd("N_AcctBkItem", "资产科目配置", adminMdi<TAccbkItemMgr>()),
-        cmd("N34", "银行配置", adminMdi<TBankCfgForm>()),
+        cmd("N_AcctBkItem", "资产科目配置"),
+        cmd("N34", "银行配置"),
         sep("N13"),
-        cmd("N_DictDef", "货币类资产--收支类型配置", adminMdi<TDictMgr>()),
-        cmd("N20", "实物类资产--交易类型配置", adminMdi<TFixedAssetsCfgForm>()),
-        cmd("N23", "投资类资产--交易类型配置", adminMdi<TInvestAssetsCfgForm>()),
+        cmd("N_DictDef", "货币类资产--收支类型配置"),
+        cmd("N20", "实物类资产--交易类型配置"),
+        cmd("N23", "投资类资产--交易类型配置"),
         sub("N3", "资产管理"),
         cmd("N22", "创建货币类资产", modal<TAssetsMoneyAddForm>()),
         sep("N19"),
@@ -146,13 +144,13 @@ const std::vector<MainCommand>& MainCommands() {
         cmd("NMoneyChg", "货币类--日常转帐", booking<TSeqMoneyChgForm>()),
         sep("N27"),
         cmd("NFixedIn", "实物类--买入", booking<TSeqFixedInForm>()),
-        cmd("NFixedAddPay", "实物类--附加支付"),
-        cmd("NFixedRetBorr", "实物类--还贷款"),
-        cmd("NFixedInCome", "实物类--其他收益"),
+        cmd("NFixedAddPay", "实物类--附加支付", booking<TSeqFixedAddPayForm>()),
+        cmd("NFixedRetBorr", "实物类--还贷款", booking<TSeqFixedRetBorrForm>()),
+        cmd("NFixedInCome", "实物类--其他收益", booking<TSeqFixedInComeForm>()),
         cmd("NFixedSell", "实物类--卖出", booking<TSeqFixedSellForm>()),
         sep("N30"),
-        cmd("NInvIn", "投资类--买入"),
-        cmd("NInvInCome", "投资类--其他收益"),
+        cmd("NInvIn", "投资类--买入", booking<TSeqInvestInForm>()),
+        cmd("NInvInCome", "投资类--其他收益", booking<TSeqInvestInComeForm>()),
         cmd("NInvSell", "投资类--卖出", booking<TSeqInvestSellForm>()),
         sep("N39"),
         cmd("NSeqUndo", "记帐取消", mdi<TSeqUndoForm>()),

@@ -17,6 +17,7 @@
 
 #include "TestProgram.h"
 #include "app/LockUnit.h"
+#include "app/MainCommands.h"
 #include "app/MainUnit.h"
 #include "app/MainWindowFactory.h"
 #include "app/PasswdConUnit.h"
@@ -279,8 +280,11 @@ TEST_F(MainWindowTest, CommandsOpenOneWindowPerClass) {
     EXPECT_EQ(w.mdiArea()->activeSubWindow()->widget()->metaObject()->className(),
               std::string("TSeqMoneyInForm"));
     // Commands of windows outside this build are present but cannot be used.
-    EXPECT_FALSE(w.action("NFixedRetBorr")->isEnabled());
-    EXPECT_TRUE(w.action("NFixedRetBorr")->isVisible());
+    for (const MainCommand& c : MainCommands()) {
+        if (c.open || c.builtin || c.submenu || c.separator) continue;
+        EXPECT_FALSE(w.action(c.name)->isEnabled()) << c.name.toStdString();
+        EXPECT_TRUE(w.action(c.name)->isVisible()) << c.name.toStdString();
+    }
     // Before a reset replaces the file every window is closed.
     program.prompts().answerYes();
     w.N10Click();

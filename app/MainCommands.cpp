@@ -6,6 +6,13 @@
 #include "admin/BakDbFrm.h"
 #include "admin/BakDbReturnFrm.h"
 #include "admin/SysConfigFrm.h"
+#include "admin/AccbkItemMgrUnit.h"
+#include "admin/BankCfgFrm.h"
+#include "admin/DictMgrUnit.h"
+#include "admin/FixedAssetsCfgFrm.h"
+#include "admin/InvestAssetsCfgFrm.h"
+#include "admin/OperUnit.h"
+#include "admin/PasswdUnit.h"
 #include "app/AboutFrm.h"
 #include "app/LockUnit.h"
 #include "app/MainUnit.h"
@@ -114,8 +121,8 @@ bool IsAdministrator() { return CurrentUserId == QLatin1String("100000"); }
 const std::vector<MainCommand>& MainCommands() {
     static const std::vector<MainCommand> commands = {
         sub("N1", "系统管理"),
-        cmd("N_Operator", "家庭成员"),
-        cmd("N6", "修改密码"),
+        cmd("N_Operator", "家庭成员", adminMdi<TOperMgr>()),
+        cmd("N6", "修改密码", modal<TPasswd>()),
         sep("N9"),
         cmd("N_Back", "数据备份", mdi<TBakDbForm>()),
         cmd("N_Init", "数据恢复", openBakDbReturn),
@@ -126,12 +133,12 @@ const std::vector<MainCommand>& MainCommands() {
         sep("N18"),
         builtin("N5", "退出", "Alt+X"),
         sub("N2", "系统配置"),
-        cmd("N_AcctBkItem", "资产科目配置"),
-        cmd("N34", "银行配置"),
+        cmd("N_AcctBkItem", "资产科目配置", adminMdi<TAccbkItemMgr>()),
+        cmd("N34", "银行配置", adminMdi<TBankCfgForm>()),
         sep("N13"),
-        cmd("N_DictDef", "货币类资产--收支类型配置"),
-        cmd("N20", "实物类资产--交易类型配置"),
-        cmd("N23", "投资类资产--交易类型配置"),
+        cmd("N_DictDef", "货币类资产--收支类型配置", adminMdi<TDictMgr>()),
+        cmd("N20", "实物类资产--交易类型配置", adminMdi<TFixedAssetsCfgForm>()),
+        cmd("N23", "投资类资产--交易类型配置", adminMdi<TInvestAssetsCfgForm>()),
         sub("N3", "资产管理"),
         cmd("N22", "创建货币类资产", modal<TAssetsMoneyAddForm>()),
         sep("N19"),

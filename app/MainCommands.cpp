@@ -17,6 +17,8 @@
 #include "app/LockUnit.h"
 #include "app/MainUnit.h"
 #include "app/PasswdConUnit.h"
+#include "bookkeeping/AssetsFixedMgrFrm.h"
+#include "bookkeeping/AssetsInvestMgrFrm.h"
 #include "bookkeeping/AssetsMoneyAddFrm.h"
 #include "bookkeeping/AssetsMoneyMgrFrm.h"
 #include "bookkeeping/SeqFixedAddPayFrm.h"
@@ -34,6 +36,8 @@
 #include "core/CurrentUser.h"
 #include "core/DateModel.h"
 #include "core/PubFun.h"
+#include "reports/QueryAssetsFrm.h"
+#include "reports/QuerySeqFrm.h"
 #include "reports/StatSeqDetailFrm.h"
 #include "reports/StatSeqFrm.h"
 
@@ -143,8 +147,8 @@ const std::vector<MainCommand>& MainCommands() {
         cmd("N22", "创建货币类资产", modal<TAssetsMoneyAddForm>()),
         sep("N19"),
         cmd("N12", "货币类资产管理", mdi<TAssetsMoneyMgrForm>()),
-        cmd("N24", "实物类资产管理"),
-        cmd("N25", "投资类资产管理"),
+        cmd("N24", "实物类资产管理", mdi<TAssetsFixedMgrForm>()),
+        cmd("N25", "投资类资产管理", mdi<TAssetsInvestMgrForm>()),
         sub("N16", "财务记帐"),
         cmd("NMoneyIn", "货币类--日常收入", booking<TSeqMoneyInForm>()),
         cmd("NMoneyOut", "货币类--日常支出", booking<TSeqMoneyOutForm>()),
@@ -162,10 +166,10 @@ const std::vector<MainCommand>& MainCommands() {
         sep("N39"),
         cmd("NSeqUndo", "记帐取消", mdi<TSeqUndoForm>()),
         sub("N15", "查询统计"),
-        cmd("NQueryAssets", "查询资产"),
+        cmd("NQueryAssets", "查询资产", mdi<TQueryAssetsForm>()),
         cmd("NStatSeq", "记帐统计", mdi<TStatSeqForm>()),
         cmd("N_MonthStat", "记帐分类统计", mdi<TStatSeqDetailForm>()),
-        cmd("NQuerySeq", "查询记帐流水"),
+        cmd("NQuerySeq", "查询记帐流水", mdi<TQuerySeqForm>()),
         sub("N28", "窗口"),
         builtin("S1", "层叠窗体(&S)"),
         builtin("T1", "平铺窗体(&T)"),

@@ -74,7 +74,20 @@ public:
                            : QColor(0x1f, 0x3f, 0xbf));
         p->drawText(line, Qt::AlignLeft | Qt::AlignVCenter,
                     opt.fontMetrics.elidedText(desc, Qt::ElideRight, line.width()));
+        // Grid lines: between the cells of the first line, and under the row.
+        p->setPen(QColor(0xd8, 0xd0, 0xb8));
+        p->drawLine(opt.rect.right(), opt.rect.top(), opt.rect.right(), opt.rect.top() + half);
+        p->drawLine(opt.rect.bottomLeft(), opt.rect.bottomRight());
         p->restore();
+    }
+
+    // As wide as the cell's own text with the margins paint() leaves; the
+    // preview line does not widen a column.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        return {opt.fontMetrics.horizontalAdvance(opt.text) + 16,
+                2 * opt.fontMetrics.height() + 10};
     }
 
 private:
@@ -109,13 +122,12 @@ TBakDbReturnForm::TBakDbReturnForm(QWidget* parent)
     dxDBGrid1->setCaption(QStringLiteral("class_note"), QStringLiteral("备份类型"));
     dxDBGrid1->setVisibleFields({QStringLiteral("bak_time"), QStringLiteral("class_note")});
     dxDBGrid1->setAlternatingRowColors(false);
+    // The preview line runs across the columns; the delegate draws the lines.
+    dxDBGrid1->setShowGrid(false);
     dxDBGrid1->verticalHeader()->setVisible(false);
     dxDBGrid1->verticalHeader()->setDefaultSectionSize(2 * fontMetrics().height() + 10);
     dxDBGrid1->horizontalHeader()->setStretchLastSection(true);
     dxDBGrid1->setItemDelegate(new PreviewDelegate(dxDBGrid1, QStringLiteral("bak_desc")));
-    connect(&QvModel->DsQryBakDb, &QAbstractItemModel::modelReset, this, [this] {
-        if (list().active()) dxDBGrid1->setColumnWidth(list().fieldIndex("bak_time"), 200);
-    });
     setFocusProxy(dxDBGrid1);
     setTabOrder(dxDBGrid1, SpReturn);
     setTabOrder(SpReturn, SpDel);

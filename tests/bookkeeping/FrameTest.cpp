@@ -13,8 +13,13 @@
 #include <memory>
 
 #include "bookkeeping/SeqBaseFrm.h"
+#include "bookkeeping/SeqFixedAddPayFrm.h"
+#include "bookkeeping/SeqFixedInComeFrm.h"
 #include "bookkeeping/SeqFixedInFrm.h"
+#include "bookkeeping/SeqFixedRetBorrFrm.h"
 #include "bookkeeping/SeqFixedSellFrm.h"
+#include "bookkeeping/SeqInvestInComeFrm.h"
+#include "bookkeeping/SeqInvestInFrm.h"
 #include "bookkeeping/SeqInvestSellFrm.h"
 #include "bookkeeping/SeqMoneyChgFrm.h"
 #include "bookkeeping/SeqMoneyInFrm.h"
@@ -134,6 +139,23 @@ TEST_F(FrameTest, EveryBookingWindowFindsItsNamedControls) {
           "EDOtherIncome", "EDCountNow", "EDUnit", "DEBuyCostPrice", "EDPriceNow", "EDBalance",
           "ESellCount", "EDUnitSell", "ESellValue", "ESellPrice", "CBPayAssets", "EPayAssetsBlc",
           "SpAddPay"}},
+        {"investment purchase", [] { return new TSeqInvestInForm; },
+         {"CBAccbkItem", "CBPayType", "SpSelect", "EName", "EAssetsNbr", "EAssetsId", "CBUnit",
+          "EBuyCountAll", "EBuyCostPrice", "EPriceNow", "EBuyChargeAll", "EBalance",
+          "CBPayAssets", "EPayAssetsBlc", "SpAddPay"}},
+        {"additional payment", [] { return new TSeqFixedAddPayForm; },
+         {"SpSelect", "EAssetsId", "SpQryDetail", "DEName", "dxDBCurrencyEdit1", "EDCountNow",
+          "CBPayType", "EBuyAddCharge", "CBPayAssets", "EPayAssetsBlc", "SpAddPay"}},
+        {"loan repayment", [] { return new TSeqFixedRetBorrForm; },
+         {"SpSelect", "EAssetsId", "SpQryDetail", "DEName", "EReturnBorrow", "CBPayAssets",
+          "EPayAssetsBlc", "SpAddPay"}},
+        {"physical income", [] { return new TSeqFixedInComeForm; },
+         {"SpSelect", "EAssetsId", "SpQryDetail", "DEName", "CBInComeType", "ESellValue",
+          "CBPayAssets", "EPayAssetsBlc", "SpAddPay"}},
+        {"investment income", [] { return new TSeqInvestInComeForm; },
+         {"SpSelect", "EAssetsId", "SpQryDetail", "DEName", "CBInComeType", "CBInComeMode",
+          "EInComeValue", "EInComeCount", "EInComeUnit", "ECurrPrice", "CBPayAssets",
+          "EPayAssetsBlc", "SpAddPay"}},
     };
     for (const Window& win : windows) {
         std::unique_ptr<TSeqBaseForm> w(win.make());

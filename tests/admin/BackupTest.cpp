@@ -416,6 +416,21 @@ TEST_F(BackupTest, ListKeepsWhatItLoadedUntilADeletion) {
     EXPECT_EQ(again.dxDBGrid1->query()->fieldByName("bak_desc").asString(), "后来");
 }
 
+TEST_F(BackupTest, AFailedListIsAWarning) {
+    ASSERT_EQ(backUp("一"), "备份成功!");
+    p.model().ConnectAll.close();
+    p.prompts().clear();
+    TBakDbReturnForm form;
+    form.show();
+    ASSERT_EQ(p.prompts().shown().size(), 1u);
+    EXPECT_EQ(p.prompts().last().kind, ui::PromptKind::Warning);
+    EXPECT_EQ(p.prompts().last().text, "查询失败！");
+    // Nothing to act on: neither button asks anything.
+    form.SpReturnClick();
+    form.SpDelClick();
+    EXPECT_EQ(p.prompts().shown().size(), 1u);
+}
+
 TEST_F(BackupTest, MainWindowRestoreClosesEveryOtherWindow) {
     ASSERT_EQ(backUp("主窗口"), "备份成功!");
     CurrentUserId = "100000";

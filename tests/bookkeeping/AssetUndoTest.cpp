@@ -9,13 +9,19 @@
 #include <QApplication>
 #include <QMap>
 #include <QSet>
+#include <functional>
 #include <memory>
 
+#include "bookkeeping/AssetBookingWrites.h"
 #include "bookkeeping/BookingWrites.h"
+#include "bookkeeping/SeqAssetsWrites.h"
 #include "bookkeeping/SeqUndoFrm.h"
 #include "bookkeeping/SeqUndoFun.h"
 #include "core/Codes.h"
 #include "core/PubDataBaseFun.h"
+#include "core/QuvanFun.h"
+#include "core/Rounding.h"
+#include "platform/db/NumberText.h"
 #include "platform/ui/DataGrid.h"
 #include "tests/support/MoneyFixture.h"
 
@@ -35,6 +41,8 @@ protected:
     void SetUp() override {
         addAsset(1, "钱包", 10, "150000");
         addAsset(2, "工资卡", 12, "500");
+        // New assets are numbered above the money assets put in place here.
+        p.exec("update Seq set SeqId=10 where SeqType=3");
     }
 
     void insertAsset(const AssetRow& r) {
@@ -182,6 +190,124 @@ protected:
     }
 
     const QString kLoanQuestion = "该资产买入时的[首付]和[贷款]记帐必须同时取消，是否继续?";
+
+    // ---- Bookings through the booking windows' write functions
+
+    template <class Booking>
+    static void frame(Booking& b) {
+        b.seqDate = today();
+        b.createDate = today();
+        b.userId = "100000";
+    }
+    int lastSeq() { return p.scalar("select max(seq_id) from payment_seq").toInt(); }
+    int lastAsset() { return p.scalar("select max(assets_id) from assets").toInt(); }
+    static QString num(double v) { return db::FormatGeneral(v); }
+    // The counter moves of a booking that the undo does not give back.
+    QStringList counters(const Dump& before, int journals, int assets) {
+        QStringList out;
+        for (const auto& [type, n] : {std::pair{1, journals}, std::pair{3, assets}}) {
+            if (!n) continue;
+            const QString key = QString("Seq/%1/SeqId").arg(type);
+            out << QString("%1: %2 -> %3").arg(key, before[key]).arg(before[key].toInt() + n);
+        }
+        return out;
+    }
+
+    // A physical purchase as its window collects it: pay type 1 (paid from
+    // payAssets), 5 (owned before) or 2 (paid, may be "0", plus a loan).
+    // Returns the new asset's id.
+    int buyFixed(const QString& count, const QString& total, const QString& price,
+                 const QString& payType, const QString& paid, int payAssets,
+                 const QString& loan = "0") {
+        FixedInBooking b;
+        frame(b);
+        b.count = count;
+        b.cost = num(RoundTo2(total.toDouble() / count.toDouble()));
+        b.paid = paid;
+        b.payAssets = QString::number(payAssets);
+        b.borrowed = loan;
+        b.hasLoan = loan != "0";
+        AssetRow& a = b.asset;
+        a.assetsId = GetNextSeqId(p.model().AdQuery, codes::kCounterAsset);
+        a.assetsName = "住房";
+        a.acctbkItem = "21";
+        a.userId = "100000";
+        a.createDate = today() + " 09:00:00";
+        a.countNow = a.buyCountAll = count.toDouble();
+        a.priceNow = price.toDouble();
+        a.balance = RoundTo2(a.countNow * a.priceNow);
+        a.buyCostPrice = b.cost.toDouble();
+        a.buyChargeAll = total.toDouble();
+        a.payType = payType;
+        a.payFirst = paid.toDouble();
+        a.payAssetsId = b.payAssets;
+        a.payBorrow = loan.toDouble();
+        a.returnState = b.hasLoan ? codes::kLoanOutstanding : codes::kLoanNone;
+        if (b.hasLoan) {
+            AssetRow& l = b.loan;
+            l.assetsId = GetNextSeqId(p.model().AdQuery, codes::kCounterAsset);
+            l.assetsName = "中国银行_购买住房贷款";
+            l.acctbkItem = "11";
+            l.userId = "100000";
+            l.createDate = a.createDate;
+            l.countNow = 1;
+            l.balance = -loan.toDouble();
+            l.bankId = "3";
+            a.borrowAssetsId = QString::number(l.assetsId);
+        }
+        const BookingResult r = WriteFixedIn(p.model(), b);
+        EXPECT_TRUE(r.ok) << r.error.toStdString();
+        return a.assetsId;
+    }
+
+    // An investment purchase: method 1 (new, paid from payAssets), 2 (more
+    // of assetsId) or 3 (owned before). Returns the investment's id.
+    int buyInvest(int method, const QString& count, const QString& charge, const QString& price,
+                  int payAssets, int assetsId = 0) {
+        InvestInBooking b;
+        frame(b);
+        b.method = method;
+        b.createTime = today() + " 09:00:00";
+        b.accbkItem = "31";
+        b.unit = "1";
+        b.assetsId = assetsId ? QString::number(assetsId) : QString();
+        b.name = "股票甲";
+        b.count = count;
+        b.cost = num(RoundTo2(charge.toDouble() / count.toDouble()));
+        b.priceNow = price;
+        b.balance = num(RoundTo2(count.toDouble() * price.toDouble()));
+        b.charge = charge;
+        const bool paid = method != codes::kInvestBuyOwnedBefore;
+        b.paid = paid ? charge : "0";
+        b.payAssets = paid ? QString::number(payAssets) : "0";
+        const BookingResult r = WriteInvestIn(p.model(), b);
+        EXPECT_TRUE(r.ok) << r.error.toStdString();
+        return assetsId ? assetsId : lastAsset();
+    }
+
+    void sell(int kind, int assetsId, const QString& count, const QString& value, int toAssets) {
+        SellBooking b;
+        frame(b);
+        b.assetsId = QString::number(assetsId);
+        b.seqType = kind;
+        b.count = count;
+        b.value = value;
+        b.price = num(RoundTo2(value.toDouble() / count.toDouble()));
+        b.toAssets = QString::number(toAssets);
+        const BookingResult r = WriteSell(p.model(), b);
+        EXPECT_TRUE(r.ok) << r.error.toStdString();
+    }
+
+    void repay(int assetsId, const QString& amount, int payAssets, bool closing) {
+        FixedRetBorrBooking b;
+        frame(b);
+        b.assetsId = QString::number(assetsId);
+        b.amount = amount;
+        b.payAssets = QString::number(payAssets);
+        b.closing = closing;
+        const BookingResult r = WriteFixedRetBorr(p.model(), b);
+        EXPECT_TRUE(r.ok) << r.error.toStdString();
+    }
 };
 
 // ---- Physical purchase
@@ -674,6 +800,194 @@ TEST_F(AssetUndoTest, AFailedStepRestoresEverythingAndIsShownOnce) {
         EXPECT_EQ(undo(2), text({"?:" + kLoanQuestion, "2:" + c.message}));
         EXPECT_EQ(lines(changes(before, dump())), "");
         EXPECT_FALSE(p.model().ConnectQV.inTransaction());
+    }
+}
+
+// ---- Booked through the booking functions, undone through the window: the
+// database as before the booking, but for what the undo does not restore.
+
+TEST_F(AssetUndoTest, BookedPurchaseIsUndoneCompletely) {
+    struct Case {
+        const char* name;
+        QString payType, total, paid;
+        int payAssets;
+        QString loan;
+        int undoKind;
+    };
+    const std::vector<Case> cases = {
+        {"in full", "1", "5000", "5000", 1, "0", codes::kSeqFixedBuyPaid},
+        // 100000 down from an asset holding 150000, 200000 borrowed.
+        {"loan, its loan row", "2", "300000", "100000", 1, "200000", codes::kSeqFixedBuyLoan},
+        {"loan, its paid row", "2", "300000", "100000", 1, "200000", codes::kSeqFixedBuyPaid},
+        {"loan without a down payment", "2", "200000", "0", 0, "200000", codes::kSeqFixedBuyLoan},
+        {"owned before", "5", "80000", "0", 0, "0", codes::kSeqFixedBuyPaid},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool loan = c.loan != "0";
+        const Dump s0 = dump();
+        const int house = buyFixed("1", c.total, c.total, c.payType, c.paid, c.payAssets, c.loan);
+        const int paidRow = p.scalar(QString("select seq_id from payment_seq where seq_type=14 "
+                                             "and to_assets=%1")
+                                         .arg(house))
+                                .toInt();
+        const int seq = c.undoKind == codes::kSeqFixedBuyPaid ? paidRow : lastSeq();
+        const Dump s1 = dump();
+        EXPECT_EQ(s1["assets/1/balance"], num(150000 - c.paid.toDouble()));
+        if (loan) {
+            p.prompts().answerNo();
+            EXPECT_EQ(undo(seq), text({"?:" + kLoanQuestion}));
+            EXPECT_EQ(lines(changes(s1, dump())), "");
+            p.prompts().answerYes();
+        }
+        EXPECT_EQ(undo(seq), done(loan ? kLoanQuestion : QString()));
+        EXPECT_EQ(lines(changes(s0, dump())), lines(counters(s0, loan ? 2 : 1, loan ? 2 : 1)));
+    }
+}
+
+TEST_F(AssetUndoTest, BookedSaleIsUndoneAtThePriceOfTheSale) {
+    struct Case {
+        const char* name;
+        int kind;
+        QString count, value, price;  // sold
+    };
+    // 10 units bought at 100 for 1000.
+    const std::vector<Case> cases = {
+        {"physical, in part", codes::kSeqFixedSell, "4", "480", "120"},
+        {"investment, in part", codes::kSeqInvestSell, "4", "480", "120"},
+        {"investment, sold out", codes::kSeqInvestSell, "10", "900", "90"},
+        {"physical, for nothing", codes::kSeqFixedSell, "10", "0", "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int a = c.kind == codes::kSeqFixedSell
+                          ? buyFixed("10", "1000", "100", "1", "1000", 1)
+                          : buyInvest(codes::kInvestBuyNew, "10", "1000", "100", 1);
+        const Dump s1 = dump();
+        sell(c.kind, a, c.count, c.value, 2);
+        EXPECT_EQ(p.scalar(QString("select price_now from assets where assets_id=%1").arg(a)),
+                  c.price);
+        EXPECT_EQ(undo(lastSeq()), done());
+        // The quantity back at the price of the sale.
+        const QString row = QString("assets/%1/").arg(a);
+        QStringList expected = counters(s1, 1, 0);
+        expected << row + "price_now: 100 -> " + c.price
+                 << row + "balance: 1000 -> " + num(10 * c.price.toDouble());
+        EXPECT_EQ(lines(changes(s1, dump())), lines(expected));
+    }
+}
+
+TEST_F(AssetUndoTest, BookedPaymentsAndIncomesAreUndoneCompletely) {
+    struct Case {
+        const char* name;
+        std::function<int()> buy;          // the asset, before the state compared
+        std::function<void(int)> booking;  // what is undone
+        // What stays after the undo, besides the journal counter.
+        std::function<QStringList(int)> kept;
+    };
+    auto none = [](int) { return QStringList(); };
+    auto house = [this] { return buyFixed("1", "1000", "1000", "1", "1000", 1); };
+    auto fund = [this] { return buyInvest(codes::kInvestBuyNew, "100", "1000", "10", 1); };
+    const std::vector<Case> cases = {
+        {"additional payment", house,
+         [this](int a) {
+             FixedAddPayBooking b;
+             frame(b);
+             b.assetsId = QString::number(a);
+             b.payType = "1";
+             b.amount = "200";
+             b.payAssets = "2";
+             EXPECT_TRUE(WriteFixedAddPay(p.model(), b).ok);
+         },
+         none},
+        {"other income", house,
+         [this](int a) {
+             FixedInComeBooking b;
+             frame(b);
+             b.assetsId = QString::number(a);
+             b.inComeType = "1";
+             b.amount = "100";
+             b.payAssets = "2";
+             EXPECT_TRUE(WriteFixedInCome(p.model(), b).ok);
+         },
+         none},
+        {"investment income in cash", fund,
+         [this](int a) {
+             InvestInComeBooking b;
+             frame(b);
+             b.assetsId = QString::number(a);
+             b.inComeType = "1";
+             b.mode = "1";
+             b.value = "50";
+             b.payAssets = "2";
+             EXPECT_TRUE(WriteInvestInCome(p.model(), b).ok);
+         },
+         none},
+        // The income's price stays, and the holding is valued at it.
+        {"investment income in units", fund,
+         [this](int a) {
+             InvestInComeBooking b;
+             frame(b);
+             b.assetsId = QString::number(a);
+             b.inComeType = "3";
+             b.mode = "2";
+             b.value = "25";
+             b.count = "10";
+             b.price = "2.5";
+             EXPECT_TRUE(WriteInvestInCome(p.model(), b).ok);
+         },
+         [](int a) {
+             const QString row = QString("assets/%1/").arg(a);
+             return QStringList({row + "price_now: 10 -> 2.5", row + "balance: 1000 -> 250"});
+         }},
+        // 3 units for 100, then 3 more for 110 at 36.67.
+        {"additional investment purchase",
+         [this] { return buyInvest(codes::kInvestBuyNew, "3", "100", "33.33", 1); },
+         [this](int a) { buyInvest(codes::kInvestBuyMore, "3", "110", "36.67", 2, a); },
+         [](int a) {
+             const QString row = QString("assets/%1/").arg(a);
+             return QStringList(
+                 {row + "price_now: 33.33 -> 36.67", row + "balance: 99.99 -> 110.01"});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int a = c.buy();
+        const Dump s1 = dump();
+        c.booking(a);
+        ASSERT_NE(lines(changes(s1, dump())), "");
+        EXPECT_EQ(undo(lastSeq()), done());
+        QStringList expected = counters(s1, 1, 0) + c.kept(a);
+        EXPECT_EQ(lines(changes(s1, dump())), lines(expected));
+    }
+}
+
+TEST_F(AssetUndoTest, BookedRepaymentsAreUndoneAndALoanClosedIsOpenAgain) {
+    struct Case {
+        const char* name;
+        QString first;  // repaid before, without closing ("0": nothing)
+        QString amount;
+        bool closing;
+    };
+    const std::vector<Case> cases = {
+        {"part", "0", "40000", false},
+        {"closing", "150000", "50000", true},
+        {"closing of 0", "200000", "0", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        p.exec("update assets set balance=1000000 where assets_id=1");
+        const int house = buyFixed("1", "300000", "300000", "2", "100000", 1, "200000");
+        if (c.first != "0") repay(house, c.first, 1, false);
+        const Dump s1 = dump();
+        repay(house, c.amount, 1, c.closing);
+        if (c.closing) {
+            EXPECT_EQ(
+                p.scalar(QString("select status from assets where assets_id=%1").arg(house + 1)),
+                "3");
+        }
+        EXPECT_EQ(undo(lastSeq()), done());
+        EXPECT_EQ(lines(changes(s1, dump())), lines(counters(s1, 1, 0)));
     }
 }
 

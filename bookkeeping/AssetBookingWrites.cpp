@@ -14,6 +14,7 @@ namespace {
 const char* const kAssetStep = "更新资产错误,";
 const char* const kJournalStep = "生成付款流水错误,";
 const char* const kPayStep = "更新付款资产错误,";
+const char* const kIncomeNoRow = "请选择要收益的资产";
 
 QString text(const char* s) { return QString::fromUtf8(s); }
 
@@ -62,7 +63,8 @@ bool ExceedsInCents(double amount, double limit) { return ToCents(amount) > ToCe
 
 // ---- The asset's row
 
-bool ReadAssetFigures(TBookingWrite& w, const QString& assetsId, AssetFigures& f) {
+bool ReadAssetFigures(TBookingWrite& w, const QString& assetsId, const QString& noRowText,
+                      AssetFigures& f) {
     const QString step = QStringLiteral("查询资产错误,");
     if (!w.Begin(step)) return false;
     db::Query& q = w.Model().AdQuery;
@@ -75,7 +77,7 @@ bool ReadAssetFigures(TBookingWrite& w, const QString& assetsId, AssetFigures& f
                 {{QStringLiteral(":assets_id"), id(assetsId)}}))
         return false;
     if (q.eof()) {
-        w.Fail(QStringLiteral("资产未找到"));
+        w.Fail(noRowText, 1);
         return false;
     }
     auto n = [&q](const char* name) { return q.fieldByName(QString::fromLatin1(name)).asFloat(); };
@@ -145,7 +147,7 @@ BookingResult WriteInvestIn(TQvModel& model, const InvestInBooking& b) {
         w.InsertAsset(QStringLiteral("新建资产错误,"), row);
     } else {
         AssetFigures old;
-        if (ReadAssetFigures(w, assetsId, old)) {
+        if (ReadAssetFigures(w, assetsId, QStringLiteral("请选择追加的资产"), old)) {
             const InvestMoreFigures f =
                 ComputeInvestMore(old, num(b.count), num(b.charge), num(b.priceNow));
             w.Exec(text(kAssetStep),
@@ -195,7 +197,7 @@ AddPayFigures ComputeFixedAddPay(const AssetFigures& old, double amount) {
 BookingResult WriteFixedAddPay(TQvModel& model, const FixedAddPayBooking& b) {
     TBookingWrite w(model);
     AssetFigures old;
-    if (ReadAssetFigures(w, b.assetsId, old)) {
+    if (ReadAssetFigures(w, b.assetsId, QStringLiteral("请选择要卖出的资产"), old)) {
         const AddPayFigures f = ComputeFixedAddPay(old, num(b.amount));
         w.Exec(text(kAssetStep),
                QStringLiteral("update assets set buy_add_charge=:buy_add_charge"
@@ -229,7 +231,8 @@ BookingResult WriteFixedRetBorr(TQvModel& model, const FixedRetBorrBooking& b) {
     const QString statusStep = QStringLiteral("更新贷款资产状态错误,");
     TBookingWrite w(model);
     AssetFigures old;
-    if (!ReadAssetFigures(w, b.assetsId, old)) return FinishBooking(w, statusStep);
+    if (!ReadAssetFigures(w, b.assetsId, QStringLiteral("请选择要还贷的资产"), old))
+        return FinishBooking(w, statusStep);
     const double x = num(b.amount);
     if (b.closing && !RepaymentCloses(old.returnBorrow, x, old.payBorrow)) {
         w.Fail(QStringLiteral("本次还贷金额+已还贷金额必须大于总贷款金额"), 1);
@@ -296,7 +299,7 @@ BookingResult WriteFixedInCome(TQvModel& model, const FixedInComeBooking& b) {
     TBookingWrite w(model);
     AssetFigures old;
     const double x = num(b.amount);
-    if (ReadAssetFigures(w, b.assetsId, old) && stillHeld(w, old) &&
+    if (ReadAssetFigures(w, b.assetsId, text(kIncomeNoRow), old) && stillHeld(w, old) &&
         addIncome(w, b.assetsId, old, x)) {
         JournalRow row = journal(b, 0, codes::kSeqFixedIncome);
         row.amount = b.amount;
@@ -333,7 +336,7 @@ BookingResult WriteInvestInCome(TQvModel& model, const InvestInComeBooking& b) {
         return FinishBooking(w, text(kJournalStep));
     }
     AssetFigures old;
-    if (!ReadAssetFigures(w, b.assetsId, old) || !stillHeld(w, old))
+    if (!ReadAssetFigures(w, b.assetsId, text(kIncomeNoRow), old) || !stillHeld(w, old))
         return FinishBooking(w, text(kJournalStep));
     const double v = num(b.value);
     JournalRow row = journal(b, 0, codes::kSeqInvestIncome);

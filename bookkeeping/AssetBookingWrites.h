@@ -48,9 +48,11 @@ struct AssetFigures {
 
 // Reads the asset's row on the model's AdQuery inside w's transaction (opened
 // here when it is not yet). False: w has failed, with "查询资产错误," and the
-// driver's message, or "资产未找到" when the asset has no row (nothing has
-// been written then, so nothing is restored).
-bool ReadAssetFigures(TBookingWrite& w, const QString& assetsId, AssetFigures& figures);
+// driver's message, or, when the asset has no row any more, with noRowText as
+// a warning (the window's own text for "no asset chosen"). Nothing has been
+// written then, so nothing is restored.
+bool ReadAssetFigures(TBookingWrite& w, const QString& assetsId, const QString& noRowText,
+                      AssetFigures& figures);
 
 // The values common to every booking, taken at the collect step.
 struct BookingFrame {

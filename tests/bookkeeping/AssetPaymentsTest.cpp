@@ -350,6 +350,17 @@ TEST_F(AddPayTest, OldFiguresAreReadAgainAtSaving) {
     EXPECT_EQ(col(201, "count_now"), "2");
 }
 
+TEST_F(AddPayTest, AnAssetGoneSinceTheChoiceIsRefusedWithoutWriting) {
+    auto w = chosen();
+    fill(*w, "1");
+    p.exec("delete from assets where assets_id=201");
+    const QStringList before = dump();
+    p.prompts().answerYes();
+    w->SpAdd->click();
+    EXPECT_EQ(messages(), QStringList({kConfirm, "1:请选择要卖出的资产"}));
+    EXPECT_EQ(dump(), before);
+}
+
 TEST_F(AddPayTest, Refusals) {
     struct Case {
         const char* name;

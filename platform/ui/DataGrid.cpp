@@ -29,6 +29,7 @@
 
 #include "platform/db/Query.h"
 #include "platform/db/QueryModel.h"
+#include "platform/sys/CNumbers.h"
 #include "platform/sys/Gbk.h"
 
 namespace {
@@ -981,6 +982,7 @@ void TDataGrid::followQueryRow() {
 // ---- the workbook
 
 bool TDataGrid::ExportToXlsx(const QString& file, QString& error) const {
+    const CNumbers cNumbers;  // libxlsxwriter prints its cells with printf
     const QFileInfo target(file);
     QTemporaryFile tmp(target.absoluteDir().filePath(QStringLiteral(".export-XXXXXX.xlsx")));
     if (!tmp.open()) {

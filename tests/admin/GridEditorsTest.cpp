@@ -449,6 +449,115 @@ TEST_F(AdminTest, UpdatesAndDeletesThatChangeNoRowFail) {
     }
 }
 
+TEST_F(AdminTest, BlankNamesAreRefusedAsEmpty) {
+    TBankCfgForm bank;
+    show(&bank);
+    bank.SpAddClick();
+    TAccbkItemMgr item;
+    show(&item);
+    item.SpAddClick();
+    TOperMgr member;
+    show(&member);
+    member.SpAddClick();
+    const struct {
+        QWidget* w;
+        const char* edit;
+        std::function<void()> save;
+        QString prompt;
+    } cases[] = {
+        {&bank, "EName", [&] { bank.SpSaveClick(); }, "请输入银行名称"},
+        {&item, "Ename", [&] { item.SpSaveClick(); }, "请输入科目名称"},
+        {&member, "EName", [&] { member.SpSaveClick(); }, "请输入成员名称！"},
+    };
+    const QString counters = p.scalar("select group_concat(SeqId) from Seq");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.prompt.toStdString());
+        child<QLineEdit>(c.w, c.edit)->setText(" \t ");
+        p.prompts().clear();
+        c.save();
+        EXPECT_EQ(texts(), QStringList{c.prompt});
+        EXPECT_EQ(c.w->focusWidget(), child<QLineEdit>(c.w, c.edit));
+    }
+    EXPECT_EQ(p.scalar("select group_concat(SeqId) from Seq"), counters);  // nothing drawn
+}
+
+TEST_F(AdminTest, NewItemsAndBanksTakeTheirCounters) {
+    TAccbkItemMgr item;
+    show(&item);
+    auto* kinds = child<QComboBox>(&item, "CBunitTypeIn");
+    EXPECT_EQ(kinds->itemText(0), "");
+    kinds->setCurrentIndex(kinds->findText("投资类资产"));
+    button(&item, "SpSelect")->click();
+    TStringGrid* g = grid(&item, "AccbkItemSg");
+    EXPECT_EQ(column(g, 1), (QStringList{"31", "32", "33", "34", "35"}));
+    item.SpAddClick();
+    child<QComboBox>(&item, "CBunit_type")->setCurrentIndex(1);
+    child<QLineEdit>(&item, "Ename")->setText("期货");
+    item.SpSaveClick();
+    item.SpSaveClick();  // the group stays open: a second item with the next code
+    EXPECT_EQ(p.scalar("select group_concat(accbk_item||assets_type) from acctbk_item_def "
+                       "where name='期货'"),
+              "1002,1012");
+    EXPECT_EQ(column(g, 1).mid(5), (QStringList{"100", "101"}));
+    EXPECT_EQ(column(g, 3).last(), "实物类资产");
+    EXPECT_EQ(column(g, 0).last(), "7");
+    // Modify: only the name, the kind stays.
+    g->SetRow(6);
+    item.SpModifyClick();
+    EXPECT_FALSE(child<QComboBox>(&item, "CBunit_type")->isEnabled());
+    child<QLineEdit>(&item, "Ename")->setText("期权");
+    item.SpSaveClick();
+    EXPECT_EQ(p.scalar("select name||assets_type from acctbk_item_def where accbk_item=100"),
+              "期权2");
+    // A system item takes no new name.
+    g->SetRow(1);
+    EXPECT_FALSE(button(&item, "SpModify")->isEnabled());
+    item.AccbkItemSgDblClick();
+    EXPECT_FALSE(child<QGroupBox>(&item, "CM1")->isEnabled());
+
+    TBankCfgForm bank;
+    show(&bank);
+    bank.SpAddClick();
+    child<QLineEdit>(&bank, "EName")->setText("本地银行");
+    bank.SpSaveClick();
+    EXPECT_EQ(p.scalar("select bank_id||','||show_index from bank where bank_name='本地银行'"),
+              "1000,17");
+    TStringGrid* b = grid(&bank, "BankSg");
+    EXPECT_EQ(b->Row(), b->RowCount() - 1);  // listed last and current
+    EXPECT_EQ(b->Cells(1, b->Row()), "1000");
+    EXPECT_TRUE(button(&bank, "SpDel")->isEnabled());
+}
+
+TEST_F(AdminTest, MemberListFilters) {
+    p.exec("insert into operator values (100001, '', '张三', '2024-01-01', '2024-01-01')");
+    p.exec("insert into operator values (100002, '', '张三丰', '2024-01-01', '2024-01-01')");
+    TOperMgr w;
+    show(&w);
+    TStringGrid* g = grid(&w, "OperatorSg");
+    auto* id = child<QLineEdit>(&w, "InOperId");
+    auto* name = child<QLineEdit>(&w, "InOperName");
+    const struct {
+        QString id, name;
+        QStringList listed;
+    } cases[] = {
+        {"", "", {"100000", "100001", "100002"}},
+        {"", "张三", {"100001"}},  // whole names only
+        {"100002", "", {"100002"}},
+        {"100002", "张三", {""}},
+        {"1", "", {""}},  // member 1 is never listed
+        {"", "家庭", {""}},
+    };
+    for (const auto& c : cases) {
+        id->setText(c.id);
+        name->setText(c.name);
+        button(&w, "SpSelect")->click();
+        EXPECT_EQ(column(g, 1), c.listed) << c.id.toStdString() << "/" << c.name.toStdString();
+    }
+    id->clear();
+    QTest::keyClicks(id, "1a0b");
+    EXPECT_EQ(id->text(), "10");
+}
+
 // ---- The selection rule after keyboard moves
 
 TEST_F(AdminTest, SelectionRuleFollowsTheKeyboard) {

@@ -102,10 +102,10 @@ bool connectDb(db::Connection& connection, const QString& programFolder, const Q
     return true;
 }
 
-const QStringList kFinanceTables = {
-    QStringLiteral("assets"),   QStringLiteral("payment_seq"), QStringLiteral("dict_def"),
-    QStringLiteral("acctbk_item_def"), QStringLiteral("operator"), QStringLiteral("bank"),
-    QStringLiteral("Seq")};
+const QStringList kFinanceTables = {QStringLiteral("assets"),   QStringLiteral("payment_seq"),
+                                    QStringLiteral("dict_def"), QStringLiteral("acctbk_item_def"),
+                                    QStringLiteral("operator"), QStringLiteral("bank"),
+                                    QStringLiteral("Seq")};
 const QStringList kCatalogueTables = {QStringLiteral("bak_db"), QStringLiteral("Seq"),
                                       QStringLiteral("dict_def")};
 

@@ -146,10 +146,11 @@ QByteArray damagedMainDb(TestProgram& program) {
     db::Connection c;
     QString error;
     EXPECT_TRUE(c.open(file, program.password(), error)) << error.toStdString();
-    EXPECT_TRUE(c.execScript("with recursive n(i) as (select 6000 union all select i+1 from n"
-                             " where i<6400) insert into bank select i, printf('%0500d', i), i"
-                             " from n",
-                             error))
+    EXPECT_TRUE(
+        c.execScript("with recursive n(i) as (select 6000 union all select i+1 from n"
+                     " where i<6400) insert into bank select i, printf('%0500d', i), i"
+                     " from n",
+                     error))
         << error.toStdString();
     c.close();
     QByteArray bytes = readAll(file);
@@ -199,12 +200,15 @@ TEST_F(LaunchTest, DamagedOrEmptyDatabasesAreFailedConnections) {
 
 TEST_F(LaunchTest, TemporaryCopiesOfAKilledRunAreRemoved) {
     const QString f = program.folder();
-    const QStringList ours = {"data/.Ledgora.mdb.a1B2c3", "data/bakdb/system/.Ledgora.mdb.Zz9yX8",
-                              "data/bakdb/logout/.Ledgora.mdb.000000", ".Quvan.ini.QwErTy",
-                              "data/.Ledgora.mdb.tmp.abcdef", "data/Ledgora.mdb.tmp"};
-    const QStringList others = {"data/bakdb/.notes.txt.abcdef", ".other.ini.abcdef",
-                                "data/.Ledgora.mdb.abc",         "data/Ledgora.mdb.abcdef",
-                                "data/bakdb/my.mdb",            ".Quvan.ini.toolong1"};
+    const QStringList ours = {"data/.Ledgora.mdb.a1B2c3",
+                              "data/bakdb/system/.Ledgora.mdb.Zz9yX8",
+                              "data/bakdb/logout/.Ledgora.mdb.000000",
+                              ".Quvan.ini.QwErTy",
+                              "data/.Ledgora.mdb.tmp.abcdef",
+                              "data/Ledgora.mdb.tmp"};
+    const QStringList others = {
+        "data/bakdb/.notes.txt.abcdef", ".other.ini.abcdef", "data/.Ledgora.mdb.abc",
+        "data/Ledgora.mdb.abcdef",      "data/bakdb/my.mdb", ".Quvan.ini.toolong1"};
     for (const QString& n : ours + others) {
         QDir().mkpath(QFileInfo(f + n).path());
         writeFile(f + n, "x");
@@ -216,9 +220,8 @@ TEST_F(LaunchTest, TemporaryCopiesOfAKilledRunAreRemoved) {
 
 TEST_F(LaunchTest, ALockFileThatCannotBeMadeIsNotAnotherInstance) {
     QTemporaryDir runtime;
-    ASSERT_TRUE(QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner |
-                                                          QFileDevice::ExeOwner |
-                                                          QFileDevice::WriteGroup));
+    ASSERT_TRUE(QFile::setPermissions(
+        runtime.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::WriteGroup));
     const QByteArray old = qgetenv("XDG_RUNTIME_DIR");
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
     const LaunchResult r = launch();

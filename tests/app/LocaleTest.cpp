@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDate>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QDateEdit>
-#include <QAbstractButton>
 
 #include "bookkeeping/SeqMoneyInFrm.h"
 #include "bookkeeping/SeqMoneyOutFrm.h"
@@ -53,8 +53,8 @@ TEST_F(CommaLocaleBooking, IncomeAndExpenseStoreTheirFiguresWithAPoint) {
         EXPECT_EQ(w.EToBook->text(), "12.45");
     }
     EXPECT_EQ(messages(), QStringList({"?:确认要保存本次操作吗？", "0:收入录入成功!"}));
-    EXPECT_EQ(journalRow(1), QStringList({"1", "2024-03-05", "12.35", "1", "0", "1", "11",
-                                          "100000", today(), "0", "0", "NULL", "0", "0", "0"}));
+    EXPECT_EQ(journalRow(1), QStringList({"1", "2024-03-05", "12.35", "1", "0", "1", "11", "100000",
+                                          today(), "0", "0", "NULL", "0", "0", "0"}));
     EXPECT_EQ(balance(1), "12.45");
     EXPECT_EQ(p.scalar("select typeof(balance) from assets where assets_id=1"), "real");
 

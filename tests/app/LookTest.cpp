@@ -45,7 +45,8 @@ TEST_F(LookTest, TileAndCascadeKeepTheMainWindowAtTheScreensSize) {
     const QRect screen = w.screen()->availableGeometry();
     w.setGeometry(screen);
     w.show();
-    for (const char* a : {"NSeqUndo", "NStatSeq", "N_MonthStat", "NMoneyIn"}) w.action(a)->trigger();
+    for (const char* a : {"NSeqUndo", "NStatSeq", "N_MonthStat", "NMoneyIn"})
+        w.action(a)->trigger();
     QApplication::processEvents();
     const QSize size = w.size();
     w.action("T1")->trigger();

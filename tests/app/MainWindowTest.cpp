@@ -3,15 +3,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
-#include <QToolBar>
-#include <QDir>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 #include <QtTest/QTest>
 
@@ -339,8 +339,9 @@ TEST_F(MainWindowTest, ResetOrRestoreKeepsOnlyAMemberTheNewFileHolds) {
             QString err;
             ASSERT_TRUE(SaveSafetyCopy(err)) << err.toStdString();
         }
-        program.exec("insert or replace into operator values(100001, '', '小明', "
-                     "'2026-01-01 00:00:00', '')");
+        program.exec(
+            "insert or replace into operator values(100001, '', '小明', "
+            "'2026-01-01 00:00:00', '')");
         QString cipher, err;
         ASSERT_TRUE(EncryptToHex("123", CurrentInstallSettings().desKey, cipher, err));
         program.exec(QString("update operator set passwd='%1' where user_id=100000")

@@ -15,11 +15,13 @@ namespace {
 TEST(RegisterStatusFailure, RefusedUpdatesWarnAndLeaveTheRow) {
     TestProgram p;
     CurrentUserId = "100000";
-    p.exec("insert into assets (assets_id, assets_name, acctbk_item, status, balance, user_id,"
-           " create_date, assets_nbr) values (1, '钱包', 10, 0, 0, 100000, '2024-01-02', 'n1'),"
-           " (3, '旧卡', 14, 1, 0, 100000, '2024-01-02', 'n3')");
-    p.exec("create trigger refuse before update of status on assets"
-           " begin select raise(abort, 'refused'); end");
+    p.exec(
+        "insert into assets (assets_id, assets_name, acctbk_item, status, balance, user_id,"
+        " create_date, assets_nbr) values (1, '钱包', 10, 0, 0, 100000, '2024-01-02', 'n1'),"
+        " (3, '旧卡', 14, 1, 0, 100000, '2024-01-02', 'n3')");
+    p.exec(
+        "create trigger refuse before update of status on assets"
+        " begin select raise(abort, 'refused'); end");
     const struct {
         const char* id;
         bool cancel;  // 注销资产, else 资产激活
@@ -56,8 +58,7 @@ TEST(RegisterStatusFailure, RefusedUpdatesWarnAndLeaveTheRow) {
         EXPECT_EQ(p.prompts().last().kind, ui::PromptKind::Warning);
         EXPECT_EQ(p.prompts().last().title, "警告");
         EXPECT_EQ(p.prompts().last().text, c.warning);
-        EXPECT_EQ(p.scalar(QString("select status from assets where assets_id=") + c.id),
-                  c.status);
+        EXPECT_EQ(p.scalar(QString("select status from assets where assets_id=") + c.id), c.status);
         EXPECT_EQ(g->Cells(6, row), c.shown);
         EXPECT_EQ(g->Cells(11, row), c.status);
     }

@@ -275,8 +275,9 @@ TEST_F(SafetyCopyTest, DamagedDatabaseNeverReplacesTheExitCopy) {
     QString err;
     ASSERT_TRUE(AutoBackupAtExit(err)) << err.toStdString();
     const QStringList row = catalogue("select bak_id, bak_file from bak_db where bak_type=2");
-    p.exec("with recursive n(i) as (select 6000 union all select i+1 from n where i<6400)"
-           " insert into bank select i, printf('%0500d', i), i from n");
+    p.exec(
+        "with recursive n(i) as (select 6000 union all select i+1 from n where i<6400)"
+        " insert into bank select i, printf('%0500d', i), i from n");
     QFile exit(exitFile());
     ASSERT_TRUE(exit.open(QIODevice::ReadOnly));
     const QByteArray good = exit.readAll();
@@ -296,8 +297,8 @@ TEST_F(SafetyCopyTest, DamagedDatabaseNeverReplacesTheExitCopy) {
     ASSERT_TRUE(exit.open(QIODevice::ReadOnly));
     EXPECT_EQ(exit.readAll(), good);
     EXPECT_EQ(catalogue("select bak_id, bak_file from bak_db where bak_type=2"), row);
-    EXPECT_TRUE(QDir(p.folder() + "data/bakdb/logout").entryList(QDir::Files | QDir::Hidden)
-                    == QStringList{"Ledgora.mdb"});
+    EXPECT_TRUE(QDir(p.folder() + "data/bakdb/logout").entryList(QDir::Files | QDir::Hidden) ==
+                QStringList{"Ledgora.mdb"});
 }
 
 }  // namespace

@@ -22,7 +22,9 @@ void removeTemporaryCopies(QString programFolder) {
         return target == QLatin1String("Quvan.ini") || target == QLatin1String("Ledgora.key");
     });
     RemoveTemporaryCopies(programFolder + QStringLiteral("data"), true, [](const QString& target) {
-        return target.endsWith(QLatin1String(".mdb")) || target.endsWith(QLatin1String(".mdb.tmp"));
+        return target.endsWith(QLatin1String(".mdb")) ||
+               target.endsWith(QLatin1String(".mdb.tmp")) ||
+               target.endsWith(QLatin1String(".mdb.old"));
     });
     QFile::remove(programFolder + QStringLiteral("data/Ledgora.mdb.tmp"));
 }

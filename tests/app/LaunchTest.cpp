@@ -205,10 +205,12 @@ TEST_F(LaunchTest, TemporaryCopiesOfAKilledRunAreRemoved) {
                               "data/bakdb/logout/.Ledgora.mdb.000000",
                               ".Quvan.ini.QwErTy",
                               "data/.Ledgora.mdb.tmp.abcdef",
-                              "data/Ledgora.mdb.tmp"};
+                              "data/Ledgora.mdb.tmp",
+                              "data/.Ledgora.mdb.old.Abc123"};
     const QStringList others = {
         "data/bakdb/.notes.txt.abcdef", ".other.ini.abcdef", "data/.Ledgora.mdb.abc",
-        "data/Ledgora.mdb.abcdef",      "data/bakdb/my.mdb", ".Quvan.ini.toolong1"};
+        "data/Ledgora.mdb.abcdef",      "data/bakdb/my.mdb", ".Quvan.ini.toolong1",
+        "data/Ledgora.mdb.old"};  // the file in use, set aside by a restore
     for (const QString& n : ours + others) {
         QDir().mkpath(QFileInfo(f + n).path());
         writeFile(f + n, "x");

@@ -104,11 +104,14 @@ void TSeqInvestInComeForm::CBInComeModeChange() {
     if (mode == QString::number(codes::kIncomeModeCash)) {
         ShowControls(kCashControls, true);
         EInComeValue->setReadOnly(false);
-        EInComeValue->setStyleSheet(QStringLiteral("color: blue; font-weight: bold;"));
+        // Blue only while it can be typed into (the group is disabled until an asset is chosen).
+        EInComeValue->setStyleSheet(
+            QStringLiteral("QLineEdit { font-weight: bold; } QLineEdit:enabled { color: blue; }"));
     } else if (mode == QString::number(codes::kIncomeModeUnits)) {
         ShowControls(kUnitControls, true);
         EInComeValue->setReadOnly(true);
-        EInComeValue->setStyleSheet(QStringLiteral("color: gray; font-weight: normal;"));
+        EInComeValue->setStyleSheet(
+            QStringLiteral("QLineEdit { color: gray; font-weight: normal; }"));
     }
 }
 

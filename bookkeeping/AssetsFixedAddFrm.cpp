@@ -42,7 +42,9 @@ TAssetsEditFormBase::TAssetsEditFormBase(int assetsType, const QString& priceNam
                                          QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::AssetsEditForm>()), priceName_(priceName) {
     ui->setupUi(this);
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    // A dialog frame: a title and a close button only.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
     ui->LAccbkItem->setText(QStringLiteral("资产科目:"));
     ui->LName->setText(QStringLiteral("资产名称:"));
     ui->LLink->setText(QStringLiteral("资产编号:"));

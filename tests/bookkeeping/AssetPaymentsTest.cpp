@@ -855,6 +855,24 @@ TEST_F(InvestInComeTest, Refusals) {
     }
 }
 
+TEST_F(InvestInComeTest, AModeOtherThanCashAndUnitsEndsWithoutWriting) {
+    p.exec("insert into dict_def values (1001, '投资资产收益方式', 3, '其他方式', 3, 0)");
+    auto w = open<TSeqInvestInComeForm>();
+    pick(*w, "501");
+    choose(w->CBInComeMode, "其他方式");
+    EXPECT_FALSE(w->CBPayAssets->isVisibleTo(w.get()));
+    EXPECT_FALSE(w->EInComeCount->isVisibleTo(w.get()));
+    w->EInComeValue->setText("10");
+    choose(w->CBInComeType, "分红");
+    choose(w->CBOperator, kAdmin);
+    const QStringList before = dump();
+    p.prompts().answerYes();
+    w->SpAdd->click();
+    EXPECT_EQ(messages(), QStringList({kConfirm}));
+    EXPECT_TRUE(safetyCopyTaken());
+    EXPECT_EQ(dump(), before);
+}
+
 TEST_F(InvestInComeTest, AFailedJournalRowRestoresEverything) {
     auto w = open<TSeqInvestInComeForm>();
     pick(*w, "501");
@@ -1069,6 +1087,24 @@ TEST_F(InvestInTest, Refusals) {
     w->SpAdd->click();
     EXPECT_EQ(messages().value(1), "0:买入录入成功!");
     EXPECT_EQ(balance(2), "0");
+}
+
+TEST_F(InvestInTest, AFailedNewRowRestoresNothingAndTheAssetIdStaysUsed) {
+    auto w = opened();
+    w->EName->setText("新股");
+    w->EBuyCountAll->setText("3");
+    w->EBuyChargeAll->setText("100");
+    choose(w->CBPayAssets, "证券账户");
+    failOn("insert on assets");
+    p.prompts().answerYes();
+    w->SpAdd->click();
+    EXPECT_EQ(messages(), QStringList({kConfirm, "2:新建资产错误,写入被拒绝"}));
+    EXPECT_TRUE(triggerAlive());  // nothing written, so nothing put back
+    EXPECT_EQ(p.scalar("select SeqId from Seq where SeqType=3"), "101");
+    EXPECT_EQ(p.scalar("select count(*) from assets where assets_id=100"), "0");
+    EXPECT_EQ(journalCount(), "0");
+    EXPECT_EQ(seqCounter(), "1");
+    EXPECT_EQ(w->EName->text(), "新股");  // the inputs stay
 }
 
 TEST_F(InvestInTest, AFailureAfterTheNewRowLeavesEveryTableAsBefore) {

@@ -575,8 +575,12 @@ TEST_F(AdminTest, SelectionRuleFollowsTheKeyboard) {
     EXPECT_EQ(name->text(), "中国农业银行");
     EXPECT_TRUE(button(&w, "SpUp")->isEnabled());
     EXPECT_FALSE(button(&w, "SpDel")->isEnabled());
-    w.BankSgDblClick();
-    EXPECT_TRUE(child<QGroupBox>(&w, "CM1")->isEnabled());
+    const QRect cell = g->visualRect(g->model()->index(1, 2));
+    // A double click as the system delivers it: a click, then the second press.
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_TRUE(child<QGroupBox>(&w, "CM1")->isEnabled());  // the double click opens it
+    EXPECT_FALSE(button(&w, "SpSave")->isEnabled());        // a system bank keeps its name
     QTest::keyClick(g, Qt::Key_End, Qt::ControlModifier);
     EXPECT_EQ(name->text(), "本地银行");
     EXPECT_FALSE(child<QGroupBox>(&w, "CM1")->isEnabled());  // a new row closes the group

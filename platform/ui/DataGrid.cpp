@@ -510,6 +510,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override {
+        if (!grid_) return;
         QPainter p(this);
         p.setPen(palette().color(QPalette::Mid));
         p.drawRect(rect().adjusted(0, 0, -1, -1));
@@ -530,7 +531,7 @@ protected:
     }
 
 private:
-    TDataGrid* grid_;
+    QPointer<TDataGrid> grid_;  // a sibling: may go first when the window closes
 };
 
 TDataGrid::TDataGrid(QWidget* parent) : QTableView(parent), proxy_(new TDataGridProxy(this)) {

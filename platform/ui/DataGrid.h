@@ -10,6 +10,9 @@
 // few hundred thousand rows sorts and filters in one pass. After every new
 // list the columns take the width of their contents, except the ones the user
 // has resized by hand.
+// Filters, the group field and the sums name fields of the open query's
+// result: set them once the first list has its columns (a field the result
+// does not hold is ignored); they then hold for every later list.
 // The grid does not own the model or its query.
 
 #include <QHash>

@@ -30,9 +30,6 @@ bool fault(const QString& step, const QString& file, QString& error) {
     return false;
 }
 
-const QString kNewSuffix = QStringLiteral(".rekey-new");
-const QString kOldSuffix = QStringLiteral(".rekey-old");
-
 bool renameOver(const QString& from, const QString& to, QString& error) {
     if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
         return true;
@@ -48,7 +45,7 @@ QString pragmaText(const QString& value) {
 
 // A checked copy of file under the new key, beside it.
 bool prepare(const QString& file, const QString& oldPw, const QString& newPw, QString& error) {
-    const QString copy = file + kNewSuffix;
+    const QString copy = file + RekeyNewSuffix();
     if (fault(QStringLiteral("prepare"), file, error)) return false;
     if (!CopyFileSafe(file, copy, false, error)) return false;
     db::Connection c;
@@ -91,6 +88,7 @@ private:
     std::vector<Swap> swaps_;
     InstallSettings oldSettings_, newSettings_;
     bool settingsWritten_ = false;
+    bool journalWritten_ = false;
 };
 
 bool Rekey::reconnect(QString& error) {
@@ -103,10 +101,10 @@ bool Rekey::swapAll(QString& error) {
     for (const QString& f : files_) {
         swaps_.push_back({f});
         Swap& s = swaps_.back();
-        if (fault(QStringLiteral("swap"), f, error) || !renameOver(f, f + kOldSuffix, error))
+        if (fault(QStringLiteral("swap"), f, error) || !renameOver(f, f + RekeyOldSuffix(), error))
             return false;
         s.oldMoved = true;
-        if (!renameOver(f + kNewSuffix, f, error)) return false;
+        if (!renameOver(f + RekeyNewSuffix(), f, error)) return false;
         s.newMoved = true;
     }
     return true;
@@ -126,26 +124,29 @@ bool Rekey::verifyAll(QString& error) {
 void Rekey::rollback() {
     model_.ConnectQV.close();
     model_.ConnectAll.close();
+    bool restored = true;
+    QString ignored;
     for (auto it = swaps_.rbegin(); it != swaps_.rend(); ++it) {
-        QString ignored;
-        if (it->oldMoved) renameOver(it->file + kOldSuffix, it->file, ignored);
+        if (it->oldMoved && !renameOver(it->file + RekeyOldSuffix(), it->file, ignored))
+            restored = false;
     }
     swaps_.clear();
-    if (settingsWritten_) {
-        QString ignored;
-        SaveInstallSettings(model_.ProgramFolder(), oldSettings_, ignored);
-    }
+    if (settingsWritten_ && !SaveInstallSettings(model_.ProgramFolder(), oldSettings_, ignored))
+        restored = false;
     SetCurrentInstallSettings(oldSettings_);
-    removeTemporaries();
-    QString ignored;
+    // What could not be put back stays with the journal for the next launch.
+    if (restored) {
+        removeTemporaries();
+        if (journalWritten_) RemoveRekeyJournal(model_.ProgramFolder(), ignored);
+    }
     ConnectFinanceDb(model_.ConnectQV, model_.ProgramFolder(), ignored);
     ConnectAllDb(model_.ConnectAll, model_.ProgramFolder(), ignored);
 }
 
 void Rekey::removeTemporaries() {
     for (const QString& f : files_) {
-        QFile::remove(f + kNewSuffix);
-        QFile::remove(f + kOldSuffix);
+        QFile::remove(f + RekeyNewSuffix());
+        QFile::remove(f + RekeyOldSuffix());
     }
 }
 
@@ -168,7 +169,14 @@ bool Rekey::run(QString& error) {
             return false;
         }
     }
-    // 2. The settings and the files are replaced with both connections closed.
+    // 2. From here a cut-off change is undone at the next launch.
+    if (fault(QStringLiteral("journal"), {}, error) ||
+        !WriteRekeyJournal(model_.ProgramFolder(), oldSettings_, files_, error)) {
+        removeTemporaries();
+        return false;
+    }
+    journalWritten_ = true;
+    // 3. The settings and the files are replaced with both connections closed.
     model_.ConnectQV.close();
     model_.ConnectAll.close();
     if (fault(QStringLiteral("settings"), {}, error) ||
@@ -178,11 +186,12 @@ bool Rekey::run(QString& error) {
     }
     settingsWritten_ = true;
     SetCurrentInstallSettings(newSettings_);
-    if (!swapAll(error) || !verifyAll(error) || !reconnect(error)) {
+    if (!swapAll(error) || !verifyAll(error) || !reconnect(error) ||
+        !RemoveRekeyJournal(model_.ProgramFolder(), error)) {
         rollback();
         return false;
     }
-    removeTemporaries();
+    removeTemporaries();  // the old forms, no longer needed
     return true;
 }
 

@@ -4,7 +4,9 @@
 // exit copy and every manual backup. All or nothing: re-keyed copies are made
 // and checked first, then the settings and the files are replaced together;
 // when any step fails, what was replaced is put back and the old password
-// stays. GUI thread only; closes and reopens the data module's connections.
+// stays; a change cut off by a crash is undone at the next launch (the
+// journal of InstallSettings). GUI thread only; closes and reopens the data
+// module's connections.
 
 #include <QString>
 #include <QStringList>
@@ -22,7 +24,7 @@ bool InstallationDatabaseFiles(TQvModel& model, QStringList& files, QString& err
 bool RekeyInstallation(TQvModel& model, const QString& oldPassword, const QString& newPassword,
                        QString& error);
 
-// Tests: called before each step ("prepare", "settings", "swap", "verify",
-// "reconnect") with the file it concerns (empty for settings and reconnect);
+// Tests: called before each step ("prepare", "journal", "settings", "swap",
+// "verify", "reconnect") with the file it concerns (empty for settings and reconnect);
 // returning true makes that step fail.
 void SetRekeyFaultHook(std::function<bool(const QString& step, const QString& file)> hook);

@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -90,6 +91,8 @@ QString InstallSettingsFileName()
 
 bool LoadInstallSettings(const QString& folder, InstallSettings& out, QString& error)
 {
+    if (!UndoInterruptedRekey(folder, error))
+        return false;
     const QString path = FilePath(folder);
     QFile f(path);
     if (!f.exists()) {
@@ -161,6 +164,111 @@ bool SaveInstallSettings(const QString& folder, const InstallSettings& s, QStrin
         return false;
     }
     return true;
+}
+
+namespace {
+
+QString JournalPath(const QString& folder)
+{
+    return FilePath(folder) + QStringLiteral(".rekey");
+}
+
+QByteArray SettingsText(const InstallSettings& s)
+{
+    return QByteArray(kKeyName) + '=' + s.desKey.toLatin1() + '\n' + kPasswordName + '=' +
+           s.dbPasswordHex.toLatin1() + '\n';
+}
+
+bool RenameOver(const QString& from, const QString& to)
+{
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) ==
+           0;
+}
+
+}  // namespace
+
+QString RekeyOldSuffix()
+{
+    return QStringLiteral(".rekey-old");
+}
+
+QString RekeyNewSuffix()
+{
+    return QStringLiteral(".rekey-new");
+}
+
+bool WriteRekeyJournal(const QString& folder, const InstallSettings& old, const QStringList& files,
+                       QString& error)
+{
+    const QDir dir(folder);
+    QByteArray data = SettingsText(old);
+    for (const QString& f : files) {
+        const QString rel = dir.relativeFilePath(f);
+        data += "File=" + (rel.startsWith(QLatin1String("..")) ? f : rel).toUtf8() + '\n';
+    }
+    const int err = WriteFileSafe(JournalPath(folder), data, 0600, true);
+    if (err != 0) {
+        error = QStringLiteral("无法写入安装设置文件：") + JournalPath(folder) +
+                QStringLiteral("，") + SystemErrorText(err);
+        return false;
+    }
+    return true;
+}
+
+bool RemoveRekeyJournal(const QString& folder, QString& error)
+{
+    const QString path = JournalPath(folder);
+    if (std::remove(QFile::encodeName(path).constData()) != 0 && errno != ENOENT) {
+        error = SystemErrorText(errno) + QStringLiteral("：") + path;
+        return false;
+    }
+    return true;
+}
+
+bool UndoInterruptedRekey(const QString& folder, QString& error)
+{
+    QFile journal(JournalPath(folder));
+    if (!journal.exists())
+        return true;
+    if (!journal.open(QIODevice::ReadOnly)) {
+        error = QStringLiteral("无法读取安装设置文件：") + journal.fileName();
+        return false;
+    }
+    InstallSettings old;
+    QStringList files;
+    const QDir dir(folder);
+    for (QByteArray line : journal.readAll().split('\n')) {
+        line = line.trimmed();
+        const qsizetype eq = line.indexOf('=');
+        if (eq < 0)
+            continue;
+        const QByteArray name = line.left(eq);
+        const QString value = QString::fromUtf8(line.mid(eq + 1));
+        if (name == kKeyName)
+            old.desKey = value;
+        else if (name == kPasswordName)
+            old.dbPasswordHex = value;
+        else if (name == "File")
+            files << dir.absoluteFilePath(value);
+    }
+    journal.close();
+    if (!IsDesKey(old.desKey) || !IsBlockHex(old.dbPasswordHex)) {
+        error = QStringLiteral("安装设置文件内容不正确：") + journal.fileName();
+        return false;
+    }
+    // A file whose old form still waits beside it gets it back; one whose
+    // rename never happened is still the old file.
+    for (const QString& f : files) {
+        const QString kept = f + RekeyOldSuffix();
+        if (QFile::exists(kept) && !RenameOver(kept, f)) {
+            error = SystemErrorText(errno) + QStringLiteral("：") + f;
+            return false;
+        }
+        QFile::remove(f + RekeyNewSuffix());
+    }
+    if (!SaveInstallSettings(folder, old, error))
+        return false;
+    return RemoveRekeyJournal(folder, error);
 }
 
 bool DatabasePassword(const InstallSettings& s, QString& password, QString& error)

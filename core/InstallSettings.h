@@ -4,6 +4,7 @@
 // once by the install step and never overwritten, logged or shown.
 
 #include <QString>
+#include <QStringList>
 
 struct InstallSettings {
     QString desKey;         // five lower-case letters
@@ -20,6 +21,19 @@ bool EnsureInstallSettings(const QString& folder, InstallSettings& out, QString&
 // Replaces <folder>/Ledgora.key with these settings in one step (owner-only),
 // for a changed database password; the file is whole before and after.
 bool SaveInstallSettings(const QString& folder, const InstallSettings& s, QString& error);
+// A change of the database password replaces the settings and every database
+// file together. Until it is complete a journal beside the settings holds the
+// old settings and the files (relative to the folder when inside it); each
+// file's old form waits beside it as <file> + RekeyOldSuffix(), its new form
+// as <file> + RekeyNewSuffix(). LoadInstallSettings first undoes a change that
+// was cut off (the journal is there): old files and settings back, journal gone.
+QString RekeyOldSuffix();
+QString RekeyNewSuffix();
+bool WriteRekeyJournal(const QString& folder, const InstallSettings& old, const QStringList& files,
+                       QString& error);
+bool RemoveRekeyJournal(const QString& folder, QString& error);  // the change is complete
+// True when there was nothing to undo or the undo succeeded.
+bool UndoInterruptedRekey(const QString& folder, QString& error);
 // The deciphered database password of these settings.
 bool DatabasePassword(const InstallSettings& s, QString& password, QString& error);
 

@@ -3,10 +3,13 @@
 #include <QApplication>
 #include <QDate>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 
@@ -336,7 +339,8 @@ TEST_F(DbPasswordTest, AFaultHalfWayLeavesEveryFileWithTheOldPassword) {
     const struct {
         const char* step;
         int file;  // which file the fault hits (-1: any)
-    } faults[] = {{"prepare", 4}, {"settings", -1}, {"swap", 3}, {"verify", 5}, {"reconnect", -1}};
+    } faults[] = {{"prepare", 4}, {"journal", -1}, {"settings", -1},
+                  {"swap", 3},    {"verify", 5},   {"reconnect", -1}};
     for (const auto& f : faults) {
         SCOPED_TRACE(f.step);
         const QString target = f.file >= 0 ? all[f.file] : QString();
@@ -359,6 +363,56 @@ TEST_F(DbPasswordTest, AFaultHalfWayLeavesEveryFileWithTheOldPassword) {
             EXPECT_FALSE(QFile::exists(file + ".rekey-old"));
         }
     }
+}
+
+// What a kill at that moment would leave on disk.
+void snapshot(const QString& from, const QString& to) {
+    QDirIterator it(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString f = it.next();
+        const QString target = to + QDir(from).relativeFilePath(f);
+        QDir().mkpath(QFileInfo(target).path());
+        QFile::copy(f, target);
+    }
+}
+
+TEST_F(DbPasswordTest, AChangeCutOffByACrashIsUndoneAtTheNextLaunch) {
+    makeCopies();
+    const QStringList all = files();
+    const QString old = p.password();
+    for (const char* step : {"settings", "swap", "verify", "reconnect"}) {
+        SCOPED_TRACE(step);
+        QTemporaryDir crashed;
+        const QString folder = crashed.path() + "/";
+        const QString at = QString::fromLatin1(step) == "swap" ? all[3] : QString();
+        SetRekeyFaultHook([&](const QString& s, const QString& file) {
+            if (s == step && (at.isEmpty() || file == at)) snapshot(p.folder(), folder);
+            return false;
+        });
+        QString current, error;
+        ASSERT_TRUE(DatabasePassword(CurrentInstallSettings(), current, error));
+        change(current, current == old ? "Nw9" : old);
+        ASSERT_EQ(p.prompts().texts(), QStringList{"密码修改成功！"});
+        ASSERT_TRUE(QFile::exists(folder + "Ledgora.key.rekey"));
+
+        InstallSettings s;
+        ASSERT_TRUE(LoadInstallSettings(folder, s, error)) << error.toStdString();
+        EXPECT_FALSE(QFile::exists(folder + "Ledgora.key.rekey"));
+        QString pw;
+        ASSERT_TRUE(DatabasePassword(s, pw, error));
+        EXPECT_EQ(pw, current);
+        for (const QString& f : all) {
+            const QString copy = folder + QDir(p.folder()).relativeFilePath(f);
+            EXPECT_TRUE(opens(copy, current)) << copy.toStdString();
+            EXPECT_FALSE(QFile::exists(copy + ".rekey-old"));
+            EXPECT_FALSE(QFile::exists(copy + ".rekey-new"));
+        }
+    }
+    SetRekeyFaultHook({});
+    QString error;
+    InstallSettings s;  // a finished change leaves nothing to undo
+    ASSERT_TRUE(LoadInstallSettings(p.folder(), s, error));
+    EXPECT_EQ(s.dbPasswordHex, CurrentInstallSettings().dbPasswordHex);
 }
 
 TEST_F(DbPasswordTest, RefusalsChangeNothing) {

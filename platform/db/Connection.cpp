@@ -8,6 +8,7 @@
 
 #include "platform/db/Query.h"
 #include "platform/db/SqlFunctions.h"
+#include "platform/db/TestHook.h"
 
 namespace db {
 
@@ -102,6 +103,7 @@ bool Connection::execScript(const QString& sql, QString& error) {
         error = QStringLiteral("database is not open");
         return false;
     }
+    if (statementHook && !statementHook(sql, error)) return false;
     char* err = nullptr;
     int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &err);
     if (rc != SQLITE_OK) {

@@ -1,4 +1,5 @@
 #include "platform/sys/FileCopy.h"
+#include "platform/sys/FileHook.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -126,11 +127,13 @@ int PlaceFile(const QByteArray& dst, bool failIfExists, Fill fill)
     const QByteArray base = slash >= 0 ? dst.mid(slash + 1) : dst;
     TempFile temp;
     QByteArray pattern = folder + '.' + base + ".XXXXXX";
+    if (fileStepHook && !fileStepHook("create")) return EIO;
     temp.fd = mkostemp(pattern.data(), O_CLOEXEC);
     if (temp.fd < 0)
         return errno;
     temp.path = pattern;
 
+    if (fileStepHook && !fileStepHook("write")) return EIO;
     if (!fill(temp.fd) || fsync(temp.fd) != 0)
         return errno;
     const int closeRc = ::close(temp.fd);
@@ -138,6 +141,7 @@ int PlaceFile(const QByteArray& dst, bool failIfExists, Fill fill)
     if (closeRc != 0)
         return errno;
 
+    if (fileStepHook && !fileStepHook("rename")) return EIO;
     if (failIfExists) {
         const int err = RenameNoReplace(temp.path.constData(), dst.constData());
         if (err != 0)
@@ -146,6 +150,7 @@ int PlaceFile(const QByteArray& dst, bool failIfExists, Fill fill)
         return errno;
     }
     temp.path.clear();
+    if (fileStepHook) fileStepHook("placed");
     // The rename is an entry of the folder: on disk only once the folder is.
     // The target is in place already, so a failure here is not the copy's.
     SyncFolder(folder);

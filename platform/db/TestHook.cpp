@@ -1,0 +1,7 @@
+#include "platform/db/TestHook.h"
+
+namespace db {
+
+StatementHook statementHook = nullptr;
+
+}  // namespace db

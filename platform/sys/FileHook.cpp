@@ -1,0 +1,3 @@
+#include "platform/sys/FileHook.h"
+
+FileStepHook fileStepHook = nullptr;

@@ -456,6 +456,8 @@ protected:
     }
 
     void mousePressEvent(QMouseEvent* e) override {
+        // The popup takes the release of the press that opened it.
+        swallow_ = false;
         const QPoint p = e->position().toPoint();
         const int logical = logicalIndexAt(p);
         if (e->button() == Qt::LeftButton && logical >= 0 && filterable(logical) &&

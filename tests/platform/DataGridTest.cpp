@@ -125,7 +125,8 @@ TEST_F(DataGridTest, TheHeaderButtonOpensTheValueListAndAChoiceFilters) {
     QApplication::processEvents();
     QHeaderView* h = grid->horizontalHeader();
     const int x = h->sectionViewportPosition(1) + h->sectionSize(1) - 10;
-    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(x, h->height() / 2));
+    // The press opens the list; its release goes to the list, not to the header.
+    QTest::mousePress(h->viewport(), Qt::LeftButton, {}, QPoint(x, h->height() / 2));
     auto* list = grid->findChild<QListWidget*>("FilterValues");
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->count(), 3);
@@ -134,6 +135,11 @@ TEST_F(DataGridTest, TheHeaderButtonOpensTheValueListAndAChoiceFilters) {
     emit list->itemClicked(list->item(2));
     EXPECT_EQ(view(), QStringList({"1", "3", "4"}));
     EXPECT_EQ(h->sortIndicatorSection(), -1);  // the button does not sort
+    // The next click on a title sorts as usual.
+    const int mid = h->sectionViewportPosition(3) + h->sectionSize(3) / 2;
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(mid, h->height() / 2));
+    EXPECT_EQ(h->sortIndicatorSection(), 3);
+    EXPECT_EQ(view(), QStringList({"4", "3", "1"}));
 }
 
 TEST_F(DataGridTest, GroupsInTextOrderWithHeadingsFootersAndTotals) {

@@ -38,8 +38,7 @@ bool readPrice(const QString& text, double& value) {
 
 }  // namespace
 
-TAssetsEditFormBase::TAssetsEditFormBase(int assetsType, const QString& priceName,
-                                         QWidget* parent)
+TAssetsEditFormBase::TAssetsEditFormBase(int assetsType, const QString& priceName, QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::AssetsEditForm>()), priceName_(priceName) {
     ui->setupUi(this);
     // A dialog frame: a title and a close button only.
@@ -155,7 +154,8 @@ void TAssetsEditFormBase::SpSaveClick() {
         q.close();
     }
     if (!written) {
-        ui::Warning(this, QStringLiteral("警告"), QStringLiteral("更新") + QStringLiteral("失败！"));
+        ui::Warning(this, QStringLiteral("警告"),
+                    QStringLiteral("更新") + QStringLiteral("失败！"));
         return;
     }
     FAcctbkItemName = itemName;
@@ -165,7 +165,8 @@ void TAssetsEditFormBase::SpSaveClick() {
     FPriceNow = db::FormatGeneral(price);
     FBalance = db::FormatGeneral(balance);
     FSaved = true;
-    ui::Information(this, QStringLiteral("提示"), QStringLiteral("更新") + QStringLiteral("成功！"));
+    ui::Information(this, QStringLiteral("提示"),
+                    QStringLiteral("更新") + QStringLiteral("成功！"));
     accept();
 }
 

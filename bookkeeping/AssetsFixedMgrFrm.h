@@ -65,12 +65,13 @@ public:
     struct Layout {
         int assetsType;
         QString caption;
-        QStringList titles;    // column 0 onwards
-        QList<int> hidden;     // columns of width -1
-        QSet<int> numbers;     // columns that hold numbers (the others sort as text)
-        int linkColumn;        // the asset number
-        QString select;        // the register's statement up to its filter
+        QStringList titles;  // column 0 onwards
+        QList<int> hidden;   // columns of width -1
+        QSet<int> numbers;   // columns that hold numbers (the others sort as text)
+        int linkColumn;      // the asset number
+        QString select;      // the register's statement up to its filter
     };
+
 protected:
     TAssetsRegisterFormBase(Layout layout, QWidget* parent);
     // The kind's edit dialog, for one edit.

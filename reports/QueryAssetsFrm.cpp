@@ -30,16 +30,11 @@ struct Column {
     const char* caption;
 };
 const Column kColumns[] = {
-    {"name", "资产科目"},
-    {"assets_name", "资产名称"},
-    {"balance", "金额"},
-    {"price_now", "单价"},
-    {"count_now", "数量"},
-    {"q.class_note", "单位"},
-    {"d2.class_note", "资产状态"},
-    {"assets_nbr", "代码/联系方式/帐户"},
-    {"d3.class_note", "盈亏类型"},
-    {"diff_value", "盈亏金额"},
+    {"name", "资产科目"},          {"assets_name", "资产名称"},
+    {"balance", "金额"},           {"price_now", "单价"},
+    {"count_now", "数量"},         {"q.class_note", "单位"},
+    {"d2.class_note", "资产状态"}, {"assets_nbr", "代码/联系方式/帐户"},
+    {"d3.class_note", "盈亏类型"}, {"diff_value", "盈亏金额"},
 };
 
 // "合计:0.##": the sum to cents, no trailing zeros, the sign before the digits.

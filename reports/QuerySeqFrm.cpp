@@ -124,15 +124,17 @@ void TQuerySeqForm::SetupGrid() {
     g->verticalHeader()->setVisible(false);
     auto* money = new MoneyDelegate(g);
     auto* number = new NumberDelegate(g);
-    connect(&QvModel->DsQryPaymentSeq, &QAbstractItemModel::modelReset, this, [this, money, number] {
-        if (columnsSet_ || !list().active()) return;
-        TDataGrid* g = DBGridAssetsAll;
-        for (const char* f : {"amount", "curr_price"})
-            g->setItemDelegateForColumn(list().fieldIndex(QLatin1String(f)), money);
-        g->setItemDelegateForColumn(list().fieldIndex(QStringLiteral("curr_count")), number);
-        g->setFooterSum(QStringLiteral("amount"), {}, [](double sum) { return SumFooterText(sum); });
-        columnsSet_ = true;
-    });
+    connect(
+        &QvModel->DsQryPaymentSeq, &QAbstractItemModel::modelReset, this, [this, money, number] {
+            if (columnsSet_ || !list().active()) return;
+            TDataGrid* g = DBGridAssetsAll;
+            for (const char* f : {"amount", "curr_price"})
+                g->setItemDelegateForColumn(list().fieldIndex(QLatin1String(f)), money);
+            g->setItemDelegateForColumn(list().fieldIndex(QStringLiteral("curr_count")), number);
+            g->setFooterSum(QStringLiteral("amount"), {},
+                            [](double sum) { return SumFooterText(sum); });
+            columnsSet_ = true;
+        });
 }
 
 void TQuerySeqForm::FormCreate() {
@@ -176,8 +178,10 @@ void TQuerySeqForm::CBSeqTypeChange() {
 void TQuerySeqForm::SpSelectClick() {
     const QString from = DTBeginDate->date().toString(kDateFormat);
     const QString to = DTEndDate->date().toString(kDateFormat);
-    const QString seqType = CBSeqType->currentText().isEmpty() ? QString() : CBSeqType->CurrentCode();
-    const QString payType = CBPayType->currentText().isEmpty() ? QString() : CBPayType->CurrentCode();
+    const QString seqType =
+        CBSeqType->currentText().isEmpty() ? QString() : CBSeqType->CurrentCode();
+    const QString payType =
+        CBPayType->currentText().isEmpty() ? QString() : CBPayType->CurrentCode();
     const QString userId =
         CBOperator->currentText().isEmpty() ? QString() : CBOperator->CurrentCode();
 

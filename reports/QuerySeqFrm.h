@@ -33,12 +33,12 @@ public:
     // The controls (owned by the window's layout).
     QDateEdit* DTBeginDate = nullptr;
     QDateEdit* DTEndDate = nullptr;
-    TAttachComboBox* CBSeqType = nullptr;   // dictionary 10, blank first: every kind
-    TAttachComboBox* CBPayType = nullptr;   // detail types of the chosen kind, blank first
-    TAttachComboBox* CBOperator = nullptr;  // blank first, then every member
-    QAbstractButton* SpSelect = nullptr;    // "查询"
-    TDataGrid* DBGridAssetsAll = nullptr;   // on DsQryPaymentSeq, oldest first
-    QLabel* PDesc = nullptr;                // "备注:" and the current row's description
+    TAttachComboBox* CBSeqType = nullptr;    // dictionary 10, blank first: every kind
+    TAttachComboBox* CBPayType = nullptr;    // detail types of the chosen kind, blank first
+    TAttachComboBox* CBOperator = nullptr;   // blank first, then every member
+    QAbstractButton* SpSelect = nullptr;     // "查询"
+    TDataGrid* DBGridAssetsAll = nullptr;    // on DsQryPaymentSeq, oldest first
+    QLabel* PDesc = nullptr;                 // "备注:" and the current row's description
     QAbstractButton* SpSaveExcel = nullptr;  // "保存到Excel"
     QAbstractButton* SpOut = nullptr;        // "返回"
 

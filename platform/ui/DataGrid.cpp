@@ -224,7 +224,8 @@ public:
         }
         std::vector<std::pair<QString, int>> values;
         values.reserve(first.size());
-        for (auto it = first.cbegin(); it != first.cend(); ++it) values.emplace_back(it.key(), it.value());
+        for (auto it = first.cbegin(); it != first.cend(); ++it)
+            values.emplace_back(it.key(), it.value());
         const std::vector<SortKey>& k = keys(column);
         std::sort(values.begin(), values.end(), [&](const auto& a, const auto& b) {
             const int c = compareKeys(k[a.second], k[b.second]);
@@ -436,8 +437,8 @@ protected:
         painter->restore();
         QStyleOptionHeader opt;
         initStyleOption(&opt);
-        opt.rect = QRect(rect.right() - kFilterButton - 2, rect.top(), kFilterButton + 3,
-                         rect.height());
+        opt.rect =
+            QRect(rect.right() - kFilterButton - 2, rect.top(), kFilterButton + 3, rect.height());
         opt.section = logical;
         opt.position = QStyleOptionHeader::End;
         style()->drawControl(QStyle::CE_HeaderSection, &opt, painter, this);
@@ -520,7 +521,8 @@ protected:
         f.setBold(true);
         p.setFont(f);
         p.setPen(palette().color(QPalette::WindowText));
-        const int dx = grid_->viewport()->mapToGlobal(QPoint(0, 0)).x() - mapToGlobal(QPoint(0, 0)).x();
+        const int dx =
+            grid_->viewport()->mapToGlobal(QPoint(0, 0)).x() - mapToGlobal(QPoint(0, 0)).x();
         const QHeaderView* h = grid_->horizontalHeader();
         for (int c : grid_->shownColumns()) {
             const QString t = grid_->proxy_->totalFooter(c);
@@ -924,8 +926,9 @@ void TDataGrid::paintEvent(QPaintEvent* event) {
             arrow.palette.setColor(QPalette::ButtonText,
                                    palette().color(QPalette::HighlightedText));
         const bool open = proxy_->groups()[e->group].expanded;
-        style()->drawPrimitive(open ? QStyle::PE_IndicatorArrowDown : QStyle::PE_IndicatorArrowRight,
-                               &arrow, &p, this);
+        style()->drawPrimitive(
+            open ? QStyle::PE_IndicatorArrowDown : QStyle::PE_IndicatorArrowRight, &arrow, &p,
+            this);
         p.setFont(bold);
         p.setPen(palette().color(current ? QPalette::HighlightedText : QPalette::ButtonText));
         p.drawText(band.adjusted(24, 0, -4, 0), Qt::AlignLeft | Qt::AlignVCenter,
@@ -1007,7 +1010,8 @@ bool TDataGrid::ExportToXlsx(const QString& file, QString& error) const {
     const QList<int> cols = shownColumns();
     lxw_row_t line = 0;
     for (int c = 0; c < cols.size(); ++c) {
-        const QString caption = proxy_->headerData(cols[c], Qt::Horizontal, Qt::DisplayRole).toString();
+        const QString caption =
+            proxy_->headerData(cols[c], Qt::Horizontal, Qt::DisplayRole).toString();
         worksheet_write_string(ws, line, lxw_col_t(c), caption.toUtf8().constData(), bold);
         worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), 16, nullptr);
     }

@@ -107,10 +107,14 @@ TEST_F(RegistersTest, ColumnsAndTitlesOfBothRegisters) {
         const char* invest;
     };
     const Title titles[] = {
-        {0, "序号", "序号"},           {1, "资产科目 ", "资产科目 "},
-        {7, "资产状态 ", "资产编码 "}, {11, "成本单价", "成本单价"},
-        {18, "买入付款方式 ", "买入方式 "}, {22, "累计已还款额(含利息) ", "累计已还款额(含利息) "},
-        {23, "资产编码 ", "资产状态 "}, {24, "资产创建者", "资产创建者"},
+        {0, "序号", "序号"},
+        {1, "资产科目 ", "资产科目 "},
+        {7, "资产状态 ", "资产编码 "},
+        {11, "成本单价", "成本单价"},
+        {18, "买入付款方式 ", "买入方式 "},
+        {22, "累计已还款额(含利息) ", "累计已还款额(含利息) "},
+        {23, "资产编码 ", "资产状态 "},
+        {24, "资产创建者", "资产创建者"},
         {33, "资产创建者标识", "资产创建者标识"},
     };
     for (const Title& t : titles) {
@@ -138,7 +142,9 @@ TEST_F(RegistersTest, FiltersAndTheLimitBoxPickTheListedAssets) {
         QStringList ids;
     };
     const std::vector<Case> cases = {
-        {"every asset of the kind, by balance", [&] { w.RbAll->click(); }, false,
+        {"every asset of the kind, by balance",
+         [&] { w.RbAll->click(); },
+         false,
          {"11", "12", "14", "13"}},
         {"status 0 only", [&] { w.RbAll->click(); }, true, {"11", "12", "14"}},
         {"one item",
@@ -146,25 +152,29 @@ TEST_F(RegistersTest, FiltersAndTheLimitBoxPickTheListedAssets) {
              w.RbAcctbk_Item->click();
              choose(w.CBInAcctbkItem, "家用电器");
          },
-         false, {"12", "14"}},
+         false,
+         {"12", "14"}},
         {"a name with blanks around it",
          [&] {
              w.RbCustomer->click();
              w.EName->setText(" 冰 ");
          },
-         false, {"14"}},
+         false,
+         {"14"}},
         {"an empty name filters nothing",
          [&] {
              w.RbCustomer->click();
              w.EName->setText("  ");
          },
-         false, {"11", "12", "14", "13"}},
+         false,
+         {"11", "12", "14", "13"}},
         {"no match leaves one empty row",
          [&] {
              w.RbCustomer->click();
              w.EName->setText("飞机");
          },
-         false, {""}},
+         false,
+         {""}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -213,7 +223,8 @@ TEST_F(RegistersTest, TitleSortFollowsTheKindOfTheColumnsContent) {
     TAssetsFixedMgrForm w;
     w.SpSelect->click();
     TStringGrid* g = w.AcctbkSg;
-    w.AcctbkSgMouseDown(Qt::RightButton, 6);  // figures as numbers, though the title ends in a blank
+    w.AcctbkSgMouseDown(Qt::RightButton,
+                        6);  // figures as numbers, though the title ends in a blank
     EXPECT_EQ(column(g, 6), QStringList({"0", "9", "30", "800000"}));
     EXPECT_EQ(g->Cells(6, 0), "当前总价值 ");  // the title is kept as it is
     w.AcctbkSgMouseDown(Qt::RightButton, 6);
@@ -275,9 +286,9 @@ TEST_F(RegistersTest, DialogRefusesWhatItCannotStore) {
         fillAndSave(&d, c.item, c.name, c.link, c.price);
         ASSERT_EQ(p.prompts().shown().size(), 1u);
         const ui::Prompt& pr = p.prompts().last();
-        const QString got = (pr.kind == ui::PromptKind::ShowMsg ? QString::number(pr.level)
-                                                                : QString("W")) +
-                            ":" + pr.text;
+        const QString got =
+            (pr.kind == ui::PromptKind::ShowMsg ? QString::number(pr.level) : QString("W")) + ":" +
+            pr.text;
         EXPECT_EQ(got, c.message);
         EXPECT_EQ(pr.focused, c.focus);
         EXPECT_FALSE(d.FSaved);

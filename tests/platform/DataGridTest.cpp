@@ -145,8 +145,9 @@ TEST_F(DataGridTest, TheHeaderButtonOpensTheValueListAndAChoiceFilters) {
 TEST_F(DataGridTest, GroupsInTextOrderWithHeadingsFootersAndTotals) {
     grid->setGroupField("kind");
     grid->setColumnHidden("kind", true);
-    grid->setFooterSum("amount", [](double s) { return "g" + QString::number(s); },
-                       [](double s) { return "t" + QString::number(s); });
+    grid->setFooterSum(
+        "amount", [](double s) { return "g" + QString::number(s); },
+        [](double s) { return "t" + QString::number(s); });
     ASSERT_EQ(grid->groupCount(), 2);
     EXPECT_EQ(grid->groupValue(0), "收入");  // shou before zhi
     EXPECT_EQ(grid->groupValue(1), "支出");
@@ -257,17 +258,18 @@ TEST_F(DataGridTest, WorkbookWritesEveryGroupCollapsedOrNot) {
     grid->setCaption("kind", "类别");
     grid->setVisibleFields({"name", "amount"});
     grid->setGroupField("kind");
-    grid->setFooterSum("amount", [](double s) { return "小计" + QString::number(s); },
-                       [](double s) { return "合计" + QString::number(s); });
+    grid->setFooterSum(
+        "amount", [](double s) { return "小计" + QString::number(s); },
+        [](double s) { return "合计" + QString::number(s); });
     grid->setGroupExpanded(1, false);
     const QString file = dir.filePath("g.xlsx");
     QString error;
     ASSERT_TRUE(grid->ExportToXlsx(file, error)) << error.toStdString();
     const auto cells = xlsx_test::readSheet(file);
     const QList<QStringList> expected = {
-        {"name", "amount"},  {"类别 : 收入", ""}, {"工资", "#1000"}, {"", "#7"},
-        {"", "小计1007"},    {"类别 : 支出", ""}, {"餐饮", "#10.5"}, {"交通", "#2"},
-        {"餐饮", "#-3"},     {"", "小计9.5"},     {"", "合计1016.5"},
+        {"name", "amount"}, {"类别 : 收入", ""}, {"工资", "#1000"},  {"", "#7"},
+        {"", "小计1007"},   {"类别 : 支出", ""}, {"餐饮", "#10.5"},  {"交通", "#2"},
+        {"餐饮", "#-3"},    {"", "小计9.5"},     {"", "合计1016.5"},
     };
     for (int r = 0; r < expected.size(); ++r)
         EXPECT_EQ(xlsx_test::row(cells, r + 1, 2), expected[r]) << "row " << r + 1;

@@ -44,8 +44,8 @@ protected:
         // id, date, amount, pay type, from, to, kind, member, status, desc, stat_type
         seq(1, "2024-03-01", "1000", 1, 0, 2, 11, 100000, 0, "三月工资", 0);
         seq(2, "2024-03-15", "20.5", 1, 1, 0, 12, 100001, 0, "", 0);
-        seq(3, "2024-03-15", "3.2", 2, 1, 0, 12, 100000, 0, "", 1);   // not counted, listed
-        seq(4, "2024-03-15", "99", 1, 1, 0, 12, 100000, 1, "", 0);    // undone: never listed
+        seq(3, "2024-03-15", "3.2", 2, 1, 0, 12, 100000, 0, "", 1);  // not counted, listed
+        seq(4, "2024-03-15", "99", 1, 1, 0, 12, 100000, 1, "", 0);   // undone: never listed
         seq(5, "2024-03-31", "200", 2, 0, 2, 11, 100000, 0, "", 0);
         seq(6, "2024-02-29", "10", 1, 1, 0, 12, 100000, 0, "", 0);
         seq(7, "2024-04-01", "-20", 1, 1, 0, 12, 100000, 0, "", 0);
@@ -122,7 +122,13 @@ TEST_F(QuerySeqTest, FiltersAndTheirSum) {
     };
     const QDate m1(2024, 3, 1), m31(2024, 3, 31), d15(2024, 3, 15);
     const std::vector<Case> cases = {
-        {"March, all (status 1 out, stat_type 1 in)", m1, m31, "", "", "", {1, 2, 3, 5},
+        {"March, all (status 1 out, stat_type 1 in)",
+         m1,
+         m31,
+         "",
+         "",
+         "",
+         {1, 2, 3, 5},
          "合计:￥1223.7"},
         {"one day", d15, d15, "", "", "", {2, 3}, "合计:￥23.7"},
         {"last day of the range included", m1, m31, "收入", "", "", {1, 5}, "合计:￥1200"},
@@ -218,9 +224,9 @@ protected:
     void SetUp() override {
         // id, name, item, status, count, price, balance, diff type, diff, loan
         asset(1, "钱包", 10, 0, "1", "0", "150", 0, "0", 0);
-        asset(2, "旧卡", 12, 1, "1", "0", "0", 0, "0", 0);          // cancelled
-        asset(3, "房贷", 11, 0, "1", "0", "-5000", 0, "0", 0);      // an open loan
-        asset(4, "车贷", 11, 3, "1", "0", "0", 0, "0", 0);          // repaid: never listed
+        asset(2, "旧卡", 12, 1, "1", "0", "0", 0, "0", 0);      // cancelled
+        asset(3, "房贷", 11, 0, "1", "0", "-5000", 0, "0", 0);  // an open loan
+        asset(4, "车贷", 11, 3, "1", "0", "0", 0, "0", 0);      // repaid: never listed
         asset(5, "房子", 21, 0, "1", "800000", "800000", 0, "0", 3);
         asset(6, "股票A", 31, 0, "100", "12.5", "1250", 1, "250", 0);
         asset(7, "基金B", 32, 2, "10.5", "1", "10.5", 2, "-30.2", 0);  // sold out
@@ -263,9 +269,9 @@ protected:
             QStringList ids;
             for (int r : g->groupRows(i))
                 ids << db::Field(q->value(r, q->fieldIndex("assets_id"))).asString();
-            out << g->groupValue(i) + ": " + ids.join(',') + " | " +
-                       g->groupFooter(i, "balance") + " | " + g->groupFooter(i, "count_now") +
-                       " | " + g->groupFooter(i, "diff_value");
+            out << g->groupValue(i) + ": " + ids.join(',') + " | " + g->groupFooter(i, "balance") +
+                       " | " + g->groupFooter(i, "count_now") + " | " +
+                       g->groupFooter(i, "diff_value");
         }
         return out;
     }

@@ -36,6 +36,7 @@ TSeqFixedInForm::TSeqFixedInForm(QWidget* parent)
     EAssetsNbr = ui->EAssetsNbr;
     CBUnit = ui->CBUnit;
     EBuyCountAll = ui->EBuyCountAll;
+    EBuyCountAll->setDisplayFormat(QStringLiteral("0.00"));
     EBuyCostPrice = ui->EBuyCostPrice;
     EPriceNow = ui->EPriceNow;
     EBuyChargeAll = ui->EBuyChargeAll;

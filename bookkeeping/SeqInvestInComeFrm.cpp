@@ -18,25 +18,6 @@
 
 namespace {
 
-bool refuse(QWidget* focus, const QString& text) {
-    if (focus) focus->setFocus();
-    ShowMsg(1, text);
-    return false;
-}
-
-const std::pair<const char*, const char*> kPanel[] = {
-    {"DEName", "a.assets_name"},
-    {"DEAssetsNbr", "assets_nbr"},
-    {"DEAcctBkItemName", "i.name"},
-    {"EDOtherIncome", "other_income"},
-    {"EDCountNow", "count_now"},
-    {"EDUnit", "d1.class_note"},
-    {"DEBuyCostPrice", "buy_cost_price"},
-    {"EDPriceNow", "price_now"},
-    {"EDBalance", "balance"},
-    {"EInComeUnit", "d1.class_note"},
-};
-
 const QStringList kUnitControls = {"LCount", "EInComeCount", "EInComeUnit", "LPrice", "ECurrPrice"};
 const QStringList kCashControls = {"LCash", "LCash2", "CBPayAssets", "EPayAssetsBlc", "SpAddPay"};
 
@@ -50,6 +31,7 @@ TSeqInvestInComeForm::TSeqInvestInComeForm(QWidget* parent)
     CBInComeMode = ui->CBInComeMode;
     EInComeValue = ui->EInComeValue;
     EInComeCount = ui->EInComeCount;
+    EInComeCount->setDisplayFormat(QStringLiteral("0.00"));
     EInComeUnit = ui->EInComeUnit;
     ECurrPrice = ui->ECurrPrice;
     CBPayAssets = ui->CBPayAssets;
@@ -61,14 +43,10 @@ TSeqInvestInComeForm::TSeqInvestInComeForm(QWidget* parent)
 TSeqInvestInComeForm::~TSeqInvestInComeForm() = default;
 
 void TSeqInvestInComeForm::FormCreate() {
-    if (!FrameCreate()) return;
-    ExistAssetsSetup setup;
-    setup.assetsType = QString::number(codes::kAssetInvest);
-    setup.panel = &QvModel->ADInvInComeAssets;
-    setup.unitDictId = codes::kDictInvestUnit;
-    setup.payTypeDictId = codes::kDictInvestPayType;
-    if (!ExistCreate(setup)) return;
-    for (const auto& [edit, field] : kPanel) BindPanel(edit, field);
+    if (!FrameCreate() || !ExistCreate(ExistAssetsSetup::Invest(&QvModel->ADInvInComeAssets)))
+        return;
+    BindAssetPanel("EDOtherIncome", "other_income");
+    BindPanel("EInComeUnit", "d1.class_note");
     if (!FrameOk()) return;
 
     db::Query& q = QvModel->AdQuery;
@@ -138,30 +116,24 @@ void TSeqInvestInComeForm::ResetInput() {
     MDesc->clear();
 }
 
-void TSeqInvestInComeForm::CBPayAssetsChange() {
-    RefreshBalanceDisplay(CBPayAssets, EPayAssetsBlc);
-}
-
-void TSeqInvestInComeForm::SpAddPayClick() { MoneyAssetButton(CBPayAssets, EPayAssetsBlc); }
-
 bool TSeqInvestInComeForm::CheckInput() {
     if (AssetsId().isEmpty() || PanelText(QStringLiteral("a.assets_name")).isEmpty())
-        return refuse(nullptr, QStringLiteral("请选择要收益的资产"));
+        return Refuse(nullptr, QStringLiteral("请选择要收益的资产"));
     if (!(PanelNumber(QStringLiteral("count_now")) > 0))
-        return refuse(findChild<QWidget*>(QStringLiteral("EDCountNow")),
+        return Refuse(findChild<QWidget*>(QStringLiteral("EDCountNow")),
                       QStringLiteral("当前数量必须大于0"));
     if (CBInComeType->currentText().isEmpty())
-        return refuse(CBInComeType, QStringLiteral("请选择收益类型"));
+        return Refuse(CBInComeType, QStringLiteral("请选择收益类型"));
     const QString mode = ModeCode();
-    if (mode.isEmpty()) return refuse(CBInComeMode, QStringLiteral("请选择收益方式"));
+    if (mode.isEmpty()) return Refuse(CBInComeMode, QStringLiteral("请选择收益方式"));
     if (!(EInComeValue->value() > 0))
-        return refuse(EInComeValue, QStringLiteral("收益金额必须大于0,请重新输入"));
+        return Refuse(EInComeValue, QStringLiteral("收益金额必须大于0,请重新输入"));
     if (mode == QString::number(codes::kIncomeModeUnits) && !(EInComeCount->value() > 0))
-        return refuse(EInComeCount, QStringLiteral("收益数量必须大于0,请重新输入"));
+        return Refuse(EInComeCount, QStringLiteral("收益数量必须大于0,请重新输入"));
     if (mode == QString::number(codes::kIncomeModeCash) && CBPayAssets->currentText().isEmpty())
-        return refuse(CBPayAssets, QStringLiteral("请选择收入资产"));
+        return Refuse(CBPayAssets, QStringLiteral("请选择收入资产"));
     if (CBOperator->currentText().isEmpty())
-        return refuse(CBOperator, QStringLiteral("请选择家庭成员"));
+        return Refuse(CBOperator, QStringLiteral("请选择家庭成员"));
     return true;
 }
 

@@ -40,6 +40,7 @@ TSeqInvestInForm::TSeqInvestInForm(QWidget* parent)
     EAssetsId = ui->EAssetsId;
     CBUnit = ui->CBUnit;
     EBuyCountAll = ui->EBuyCountAll;
+    EBuyCountAll->setDisplayFormat(QStringLiteral("0.00"));
     EBuyCostPrice = ui->EBuyCostPrice;
     EPriceNow = ui->EPriceNow;
     EBuyChargeAll = ui->EBuyChargeAll;

@@ -39,17 +39,9 @@ bool TSeqSellForm::SellCreate(const SellKind& kind) {
     ESellValue = NeedControl<TCurrencyEdit>("ESellValue");
     ESellPrice = NeedControl<TCurrencyEdit>("ESellPrice");
     CBPayAssets = NeedControl<TAttachComboBox>("CBPayAssets");
-    EPayAssetsBlc = NeedControl<QLineEdit>("EPayAssetsBlc");
+    EPayAssetsBlc = NeedControl<TCurrencyEdit>("EPayAssetsBlc");
     SpAddPay = NeedControl<QAbstractButton>("SpAddPay");
-    BindPanel("DEName", "a.assets_name");
-    BindPanel("DEAssetsNbr", "assets_nbr");
-    BindPanel("DEAcctBkItemName", "i.name");
-    BindPanel("EDOtherIncome", "other_income");
-    BindPanel("EDCountNow", "count_now");
-    BindPanel("EDUnit", "d1.class_note");
-    BindPanel("DEBuyCostPrice", "buy_cost_price");
-    BindPanel("EDPriceNow", "price_now");
-    BindPanel("EDBalance", "balance");
+    BindAssetPanel("EDOtherIncome", "other_income");
     BindPanel("EDUnitSell", "d1.class_note");
     if (kind.loanControls) {
         BindPanel("EDPayType", "d4.class_note");
@@ -61,6 +53,7 @@ bool TSeqSellForm::SellCreate(const SellKind& kind) {
     if (!FrameOk()) return false;
 
     ESellPrice->setReadOnly(true);
+    ESellCount->setDisplayFormat(QStringLiteral("0.00"));
     EPayAssetsBlc->setReadOnly(true);
     ESellCount->setEnabled(false);
     ESellValue->setEnabled(false);
@@ -118,10 +111,6 @@ void TSeqSellForm::ESellCountChange() {
 
 void TSeqSellForm::ESellValueChange() { updatePrice(); }
 
-void TSeqSellForm::CBPayAssetsChange() { RefreshBalanceDisplay(CBPayAssets, EPayAssetsBlc); }
-
-void TSeqSellForm::SpAddPayClick() { MoneyAssetButton(CBPayAssets, EPayAssetsBlc); }
-
 // ---- Reset and checks
 
 void TSeqSellForm::ResetInput() {
@@ -136,23 +125,17 @@ void TSeqSellForm::ResetInput() {
 
 void TSeqSellForm::SpCancelClick() { ResetInput(); }
 
-bool TSeqSellForm::checkFail(const QString& text, QWidget* focus) {
-    if (focus) focus->setFocus();
-    ShowMsg(1, text);
-    return false;
-}
-
 bool TSeqSellForm::CheckInput() {
     QLineEdit* name = findChild<QLineEdit*>(QStringLiteral("DEName"));
     if (AssetsId().isEmpty() || !name || name->text().isEmpty())
-        return checkFail(QStringLiteral("请选择要卖出的资产"), nullptr);
+        return Refuse(nullptr, QStringLiteral("请选择要卖出的资产"));
     const double current = PanelNumber(QStringLiteral("count_now"));
     if (!(current > 0))
-        return checkFail(QStringLiteral("当前数量必须大于0"),
-                         findChild<QWidget*>(QStringLiteral("EDCountNow")));
+        return Refuse(findChild<QWidget*>(QStringLiteral("EDCountNow")),
+                      QStringLiteral("当前数量必须大于0"));
     const double q = ESellCount->value();
-    if (!(q > 0)) return checkFail(QStringLiteral("卖出数量必须大于0,请重新输入"), ESellCount);
-    if (q > current) return checkFail(QStringLiteral("卖出数量不能超过当前数量"), ESellCount);
+    if (!(q > 0)) return Refuse(ESellCount, QStringLiteral("卖出数量必须大于0,请重新输入"));
+    if (q > current) return Refuse(ESellCount, QStringLiteral("卖出数量不能超过当前数量"));
     if (!CheckComboText(CBPayAssets, QStringLiteral("请选择收入资产"))) return false;
     if (!CheckComboText(CBOperator, QStringLiteral("请选择家庭成员"))) return false;
     return true;

@@ -6,6 +6,10 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QTextLayout>
 #include <QValidator>
 #include <cmath>
 
@@ -100,4 +104,112 @@ void TCurrencyEdit::setValue(double v) {
     if (std::isnan(v) || v < 0) v = 0;
     if (v > kMaxValue) v = kMaxValue;
     setText(db::FormatGeneral(v));
+}
+
+namespace {
+// The decimals of a format "0" or "0.0…0"; -1 for any other format.
+int formatDecimals(const QString& format) {
+    if (format == u"0") return 0;
+    if (format.size() < 3 || !format.startsWith(u"0.")) return -1;
+    for (qsizetype i = 2; i < format.size(); ++i)
+        if (format[i] != u'0') return -1;
+    return int(format.size() - 2);
+}
+}  // namespace
+
+QString TCurrencyEdit::formatted(const QString& text, const QString& format) {
+    const int decimals = formatDecimals(format);
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    if (decimals < 0 || decimals > 9 || !ok || !std::isfinite(v)) return text;
+    long double scale = 1;
+    for (int i = 0; i < decimals; ++i) scale *= 10;
+    // The same rule as the money rounding: extended precision, halves to even
+    // under the default rounding mode; the digits come from the integer, so no
+    // locale can change them.
+    const long double units = nearbyintl(static_cast<long double>(v) * scale);
+    if (fabsl(units) >= 1e18L) return text;
+    const qint64 n = static_cast<qint64>(units);
+    QString digits = QString::number(n < 0 ? -n : n);
+    if (decimals > 0) {
+        digits = digits.rightJustified(decimals + 1, u'0');
+        digits.insert(digits.size() - decimals, u'.');
+    }
+    return n < 0 ? u'-' + digits : digits;
+}
+
+void TCurrencyEdit::setDisplayFormat(const QString& format) {
+    format_ = format;
+    update();
+}
+
+QString TCurrencyEdit::shownText() const {
+    if (format_.isEmpty() || hasFocus()) return displayText();
+    return formatted(text(), format_);
+}
+
+// Unfocused with a format, the text is drawn here in place of the control's:
+// the frame still comes from the style (and so from the style sheet), and the
+// text sits where QLineEdit would put it, so focusing moves nothing but digits.
+void TCurrencyEdit::paintEvent(QPaintEvent* event) {
+    const QString shown = shownText();
+    if (shown == displayText()) return QLineEdit::paintEvent(event);
+
+    QPainter p(this);
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &p, this);
+
+    // QLineEdit's own margins around its text line.
+    constexpr int kHorizontalMargin = 2;
+    constexpr int kVerticalMargin = 1;
+    QRect r = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this);
+    r = r.marginsRemoved(textMargins());
+    p.setClipRect(r);
+
+    const QFontMetrics fm = fontMetrics();
+    QTextLayout layout(shown, font());
+    QTextOption option;
+    option.setTextDirection(layoutDirection());
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    if (!line.isValid()) return;
+
+    const Qt::Alignment va = QStyle::visualAlignment(layoutDirection(), alignment());
+    int top;
+    switch (va & Qt::AlignVertical_Mask) {
+        case Qt::AlignBottom:
+            top = r.y() + r.height() - fm.height() - kVerticalMargin;
+            break;
+        case Qt::AlignTop:
+            top = r.y() + kVerticalMargin;
+            break;
+        default:
+            top = r.y() + (r.height() - fm.height() + 1) / 2;
+            break;
+    }
+    const QRect lineRect(r.x() + kHorizontalMargin, top, r.width() - 2 * kHorizontalMargin,
+                         fm.height());
+    const int cursorWidth = style()->pixelMetric(QStyle::PM_TextCursorWidth, &panel, this);
+    const int widthUsed = qRound(line.naturalTextWidth()) + cursorWidth;
+    int hscroll = 0;
+    if (widthUsed <= lineRect.width()) {
+        switch (va & ~(Qt::AlignAbsolute | Qt::AlignVertical_Mask)) {
+            case Qt::AlignRight:
+                hscroll = widthUsed - lineRect.width() + 1;
+                break;
+            case Qt::AlignHCenter:
+                hscroll = (widthUsed - lineRect.width()) / 2;
+                break;
+            default:
+                break;
+        }
+    }
+    line.setPosition(QPointF(0, 0));
+    p.setPen(palette().text().color());
+    layout.draw(&p,
+                QPoint(lineRect.x() - hscroll, lineRect.y() + fm.ascent() - qRound(line.ascent())));
 }

@@ -3,6 +3,8 @@
 // 11 characters, digits and one decimal point, so values stay within 0 to
 // 99999999999 and no minus sign can be typed. The limit applies to typing and
 // pasting only: text the program writes (setText, setValue) is never cut short.
+// A display format changes only what the edit shows while it has not the focus;
+// text() and value() are always what was typed or set.
 
 #include <QLineEdit>
 #include <QMenu>
@@ -28,7 +30,19 @@ public:
     // stays within kMaxValue.
     static bool acceptsTyped(const QString& before, const QString& text);
 
+    // "0" or "0.00" and the like: while the edit has not the focus and its text
+    // reads as a number, it shows that number with as many decimals, rounded
+    // with halves to even as money is. An empty format (the default) shows the
+    // text itself; so does a text that is no number, or an empty one.
+    void setDisplayFormat(const QString& format);
+    QString displayFormat() const { return format_; }
+    // What the edit shows now.
+    QString shownText() const;
+    // `text` in `format`, or `text` itself where the format does not apply.
+    static QString formatted(const QString& text, const QString& format);
+
 protected:
+    void paintEvent(QPaintEvent* event) override;
     // The user's ways of changing the text; only they are held to the limits.
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
@@ -40,5 +54,6 @@ private:
     QString before_;        // the text before the change being validated
     int typing_ = 0;        // > 0 while a user action runs
     QPointer<QMenu> menu_;  // the open context menu
+    QString format_;
     friend class CurrencyValidator;
 };

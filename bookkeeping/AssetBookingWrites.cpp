@@ -27,14 +27,20 @@ QVariant id(const QString& code) { return CodeParam(code); }
 // in its booking's own order.
 GainOrLoss gainOfSum(double sum) { return ComputeGainOrLoss(0, 0, 0, sum); }
 
-JournalRow journal(const BookingFrame& f, int seqId, int seqType) {
+// The journal row of a booking; its id is drawn at writing.
+JournalRow journal(const BookingFrame& f, int seqType, const QString& amount,
+                   const QString& payType, const QString& fromAssets, const QString& toAssets) {
     JournalRow r;
-    r.seqId = seqId;
+    r.seqId = 0;
     r.seqDate = f.seqDate;
     r.seqType = seqType;
     r.userId = f.userId;
     r.createDate = f.createDate;
     r.desc = f.desc;
+    r.amount = amount;
+    r.payType = payType;
+    r.fromAssets = fromAssets;
+    r.toAssets = toAssets;
     return r;
 }
 
@@ -49,6 +55,31 @@ bool moveBalance(TBookingWrite& w, const QString& stepText, const QString& asset
     double balance = 0;
     if (!w.ReadBalance(assetsId, balance)) return false;
     return w.UpdateBalanceBound(stepText, assetsId, balance + delta);
+}
+
+// A new charge total over a quantity: the gain from the unrounded cost price,
+// the cost price kept rounded.
+void setCostPrice(const AssetFigures& old, double chargeAll, double countAll, double& costPrice,
+                  GainOrLoss& gain) {
+    const double cost = chargeAll / countAll;
+    gain = ComputeGainOrLoss(old.sellPriceAll, cost, old.sellCountAll, old.otherIncome);
+    costPrice = RoundTo2(cost);
+}
+
+// The binds of the gain, after the statement's own.
+db::Params withGain(db::Params params, const GainOrLoss& g) {
+    params.emplace_back(QStringLiteral(":diff_value"), GeneralNumber(g.diffValue));
+    params.emplace_back(QStringLiteral(":diff_type"), g.diffType);
+    return params;
+}
+
+// What a purchase and a unit income both set on the holding, before their own columns.
+QString holdingUpdate(const char* rest) {
+    return QStringLiteral("update assets set count_now=:count_now, price_now=:price_now"
+                          ",balance=:balance, buy_count_all=:buy_count_all"
+                          ",buy_cost_price=:buy_cost_price, buy_charge_all=:buy_charge_all"
+                          ",diff_value=:diff_value, diff_type=:diff_type") +
+           QString::fromLatin1(rest);
 }
 
 }  // namespace
@@ -112,9 +143,7 @@ InvestMoreFigures ComputeInvestMore(const AssetFigures& old, double count, doubl
     r.balance = RoundTo2(priceNow * r.countNow);
     r.buyCountAll = old.buyCountAll + count;
     r.buyChargeAll = old.buyChargeAll + charge;
-    const double cost = r.buyChargeAll / r.buyCountAll;
-    r.gain = ComputeGainOrLoss(old.sellPriceAll, cost, old.sellCountAll, old.otherIncome);
-    r.buyCostPrice = RoundTo2(cost);
+    setCostPrice(old, r.buyChargeAll, r.buyCountAll, r.buyCostPrice, r.gain);
     return r;
 }
 
@@ -151,30 +180,22 @@ BookingResult WriteInvestIn(TQvModel& model, const InvestInBooking& b) {
             const InvestMoreFigures f =
                 ComputeInvestMore(old, num(b.count), num(b.charge), num(b.priceNow));
             w.Exec(text(kAssetStep),
-                   QStringLiteral("update assets set count_now=:count_now, price_now=:price_now"
-                                  ",balance=:balance, buy_count_all=:buy_count_all"
-                                  ",buy_cost_price=:buy_cost_price, buy_charge_all=:buy_charge_all"
-                                  ",diff_value=:diff_value, diff_type=:diff_type"
-                                  ",pay_first=pay_first+:paid where assets_id=:assets_id"),
-                   {{QStringLiteral(":count_now"), GeneralNumber(f.countNow)},
-                    {QStringLiteral(":price_now"), GeneralNumber(f.priceNow)},
-                    {QStringLiteral(":balance"), GeneralNumber(f.balance)},
-                    {QStringLiteral(":buy_count_all"), GeneralNumber(f.buyCountAll)},
-                    {QStringLiteral(":buy_cost_price"), GeneralNumber(f.buyCostPrice)},
-                    {QStringLiteral(":buy_charge_all"), GeneralNumber(f.buyChargeAll)},
-                    {QStringLiteral(":diff_value"), GeneralNumber(f.gain.diffValue)},
-                    {QStringLiteral(":diff_type"), f.gain.diffType},
-                    {QStringLiteral(":paid"), NumberOfText(b.paid)},
-                    {QStringLiteral(":assets_id"), id(assetsId)}});
+                   holdingUpdate(",pay_first=pay_first+:paid where assets_id=:assets_id"),
+                   withGain({{QStringLiteral(":count_now"), GeneralNumber(f.countNow)},
+                             {QStringLiteral(":price_now"), GeneralNumber(f.priceNow)},
+                             {QStringLiteral(":balance"), GeneralNumber(f.balance)},
+                             {QStringLiteral(":buy_count_all"), GeneralNumber(f.buyCountAll)},
+                             {QStringLiteral(":buy_cost_price"), GeneralNumber(f.buyCostPrice)},
+                             {QStringLiteral(":buy_charge_all"), GeneralNumber(f.buyChargeAll)},
+                             {QStringLiteral(":paid"), NumberOfText(b.paid)},
+                             {QStringLiteral(":assets_id"), id(assetsId)}},
+                            f.gain));
         }
     }
     if (w.Failed()) return FinishBooking(w, text(kAssetStep));
 
-    JournalRow row = journal(b, 0, codes::kSeqInvestBuy);
-    row.amount = b.paid;
-    row.payType = QString::number(codes::kFixedPayTypeClass);
-    row.fromAssets = b.payAssets;
-    row.toAssets = assetsId;
+    JournalRow row = journal(b, codes::kSeqInvestBuy, b.paid,
+                             QString::number(codes::kFixedPayTypeClass), b.payAssets, assetsId);
     row.currCount = b.count;
     row.currPrice = b.cost;
     if (writeJournal(w, row) && b.paid.trimmed() != QLatin1String("0"))
@@ -188,9 +209,7 @@ AddPayFigures ComputeFixedAddPay(const AssetFigures& old, double amount) {
     AddPayFigures r;
     r.buyAddCharge = old.buyAddCharge + amount;
     r.buyChargeAll = old.buyChargeAll + amount;
-    const double cost = r.buyChargeAll / old.buyCountAll;
-    r.gain = ComputeGainOrLoss(old.sellPriceAll, cost, old.sellCountAll, old.otherIncome);
-    r.buyCostPrice = RoundTo2(cost);
+    setCostPrice(old, r.buyChargeAll, old.buyCountAll, r.buyCostPrice, r.gain);
     return r;
 }
 
@@ -204,18 +223,14 @@ BookingResult WriteFixedAddPay(TQvModel& model, const FixedAddPayBooking& b) {
                               ",buy_cost_price=:buy_cost_price,buy_charge_all=:buy_charge_all"
                               ",diff_value=:diff_value,diff_type=:diff_type"
                               " where assets_id=:assets_id"),
-               {{QStringLiteral(":buy_add_charge"), GeneralNumber(f.buyAddCharge)},
-                {QStringLiteral(":buy_cost_price"), GeneralNumber(f.buyCostPrice)},
-                {QStringLiteral(":buy_charge_all"), GeneralNumber(f.buyChargeAll)},
-                {QStringLiteral(":diff_value"), GeneralNumber(f.gain.diffValue)},
-                {QStringLiteral(":diff_type"), f.gain.diffType},
-                {QStringLiteral(":assets_id"), id(b.assetsId)}});
+               withGain({{QStringLiteral(":buy_add_charge"), GeneralNumber(f.buyAddCharge)},
+                         {QStringLiteral(":buy_cost_price"), GeneralNumber(f.buyCostPrice)},
+                         {QStringLiteral(":buy_charge_all"), GeneralNumber(f.buyChargeAll)},
+                         {QStringLiteral(":assets_id"), id(b.assetsId)}},
+                        f.gain));
     }
-    JournalRow row = journal(b, 0, codes::kSeqFixedAddPay);
-    row.amount = b.amount;
-    row.payType = b.payType;
-    row.fromAssets = b.payAssets;
-    row.toAssets = b.assetsId;
+    const JournalRow row =
+        journal(b, codes::kSeqFixedAddPay, b.amount, b.payType, b.payAssets, b.assetsId);
     if (!w.Failed() && writeJournal(w, row))
         moveBalance(w, text(kPayStep), b.payAssets, -num(b.amount));
     return FinishBooking(w, text(kPayStep));
@@ -248,12 +263,9 @@ BookingResult WriteFixedRetBorr(TQvModel& model, const FixedRetBorrBooking& b) {
          {QStringLiteral(":assets_id"), id(b.assetsId)}});
     const bool pays = x > 0;
     if (pays || b.closing) {
-        JournalRow row = journal(b, 0, codes::kSeqLoanRepay);
-        row.amount = b.amount;
-        row.payType = QString::number(codes::kFixedPayTypeClass);
-        row.fromAssets = pays ? b.payAssets : QStringLiteral("0");
-        row.toAssets = b.assetsId;
-        writeJournal(w, row);
+        writeJournal(w, journal(b, codes::kSeqLoanRepay, b.amount,
+                                QString::number(codes::kFixedPayTypeClass),
+                                pays ? b.payAssets : QStringLiteral("0"), b.assetsId));
     }
     if (pays && moveBalance(w, text(kPayStep), b.payAssets, -x))
         moveBalance(w, QStringLiteral("更新贷款资产错误,"), loan, x);
@@ -286,10 +298,9 @@ bool addIncome(TBookingWrite& w, const QString& assetsId, const AssetFigures& ol
                   QStringLiteral("update assets set other_income=other_income+:amount"
                                  ",diff_value=:diff_value,diff_type=:diff_type"
                                  " where assets_id=:assets_id"),
-                  {{QStringLiteral(":amount"), GeneralNumber(amount)},
-                   {QStringLiteral(":diff_value"), GeneralNumber(g.diffValue)},
-                   {QStringLiteral(":diff_type"), g.diffType},
-                   {QStringLiteral(":assets_id"), id(assetsId)}});
+                  withGain({{QStringLiteral(":amount"), GeneralNumber(amount)},
+                            {QStringLiteral(":assets_id"), id(assetsId)}},
+                           g));
 }
 
 }  // namespace
@@ -301,12 +312,9 @@ BookingResult WriteFixedInCome(TQvModel& model, const FixedInComeBooking& b) {
     const double x = num(b.amount);
     if (ReadAssetFigures(w, b.assetsId, text(kIncomeNoRow), old) && stillHeld(w, old) &&
         addIncome(w, b.assetsId, old, x)) {
-        JournalRow row = journal(b, 0, codes::kSeqFixedIncome);
-        row.amount = b.amount;
-        row.payType = b.inComeType;
-        row.fromAssets = b.assetsId;
-        row.toAssets = b.payAssets;
-        if (writeJournal(w, row)) moveBalance(w, receiveStep, b.payAssets, x);
+        if (writeJournal(w, journal(b, codes::kSeqFixedIncome, b.amount, b.inComeType,
+                                    b.assetsId, b.payAssets)))
+            moveBalance(w, receiveStep, b.payAssets, x);
     }
     return FinishBooking(w, receiveStep);
 }
@@ -339,37 +347,28 @@ BookingResult WriteInvestInCome(TQvModel& model, const InvestInComeBooking& b) {
     if (!ReadAssetFigures(w, b.assetsId, text(kIncomeNoRow), old) || !stillHeld(w, old))
         return FinishBooking(w, text(kJournalStep));
     const double v = num(b.value);
-    JournalRow row = journal(b, 0, codes::kSeqInvestIncome);
-    row.amount = b.value;
-    row.payType = b.inComeType;
-    row.fromAssets = b.assetsId;
+    JournalRow row = journal(b, codes::kSeqInvestIncome, b.value, b.inComeType, b.assetsId,
+                             cash ? b.payAssets : b.assetsId);
     if (cash) {
-        row.toAssets = b.payAssets;
         if (addIncome(w, b.assetsId, old, v)) moveBalance(w, text(kPayStep), b.payAssets, v);
     } else {
         const double n = num(b.count);
         const double p = num(b.price);
         const UnitIncomeFigures f = ComputeUnitIncome(old, v, n, p);
-        row.toAssets = b.assetsId;
         row.currCount = b.count;
         row.currPrice = b.price;
         w.Exec(text(kAssetStep),
-               QStringLiteral("update assets set count_now=:count_now, price_now=:price_now"
-                              ",balance=:balance, buy_count_all=:buy_count_all"
-                              ",buy_cost_price=:buy_cost_price, buy_charge_all=:buy_charge_all"
-                              ",diff_value=:diff_value, diff_type=:diff_type"
-                              ",pay_first=pay_first+:value, other_income=other_income+:value"
-                              " where assets_id=:assets_id"),
-               {{QStringLiteral(":count_now"), GeneralNumber(f.countNow)},
-                {QStringLiteral(":price_now"), GeneralNumber(p)},
-                {QStringLiteral(":balance"), GeneralNumber(f.balance)},
-                {QStringLiteral(":buy_count_all"), GeneralNumber(f.buyCountAll)},
-                {QStringLiteral(":buy_cost_price"), GeneralNumber(f.buyCostPrice)},
-                {QStringLiteral(":buy_charge_all"), GeneralNumber(f.buyChargeAll)},
-                {QStringLiteral(":diff_value"), GeneralNumber(f.gain.diffValue)},
-                {QStringLiteral(":diff_type"), f.gain.diffType},
-                {QStringLiteral(":value"), GeneralNumber(v)},
-                {QStringLiteral(":assets_id"), id(b.assetsId)}});
+               holdingUpdate(",pay_first=pay_first+:value, other_income=other_income+:value"
+                             " where assets_id=:assets_id"),
+               withGain({{QStringLiteral(":count_now"), GeneralNumber(f.countNow)},
+                         {QStringLiteral(":price_now"), GeneralNumber(p)},
+                         {QStringLiteral(":balance"), GeneralNumber(f.balance)},
+                         {QStringLiteral(":buy_count_all"), GeneralNumber(f.buyCountAll)},
+                         {QStringLiteral(":buy_cost_price"), GeneralNumber(f.buyCostPrice)},
+                         {QStringLiteral(":buy_charge_all"), GeneralNumber(f.buyChargeAll)},
+                         {QStringLiteral(":value"), GeneralNumber(v)},
+                         {QStringLiteral(":assets_id"), id(b.assetsId)}},
+                        f.gain));
     }
     if (!w.Failed()) writeJournal(w, row);
     return FinishBooking(w, text(kJournalStep));

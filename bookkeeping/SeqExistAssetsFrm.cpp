@@ -5,11 +5,23 @@
 
 #include "bookkeeping/QueryAssetsDetailFrm.h"
 #include "bookkeeping/SelectAssetsFrm.h"
+#include "core/Codes.h"
 #include "core/DateModel.h"
 #include "core/MessageFrm.h"
 #include "core/QuvanFun.h"
 #include "platform/db/Query.h"
+#include "platform/ui/CurrencyEdit.h"
 #include "platform/ui/DataEdit.h"
+
+ExistAssetsSetup ExistAssetsSetup::Fixed(db::Query* panel, const QString& returnState) {
+    return {QString::number(codes::kAssetFixed), returnState, panel, codes::kDictFixedUnit,
+            codes::kDictFixedPayType};
+}
+
+ExistAssetsSetup ExistAssetsSetup::Invest(db::Query* panel) {
+    return {QString::number(codes::kAssetInvest), QString(), panel, codes::kDictInvestUnit,
+            codes::kDictInvestPayType};
+}
 
 TSeqExistAssetsForm::TSeqExistAssetsForm(QWidget* parent) : TSeqBaseForm(parent) {}
 
@@ -36,6 +48,25 @@ TDataEdit* TSeqExistAssetsForm::BindPanel(const char* editName, const char* fiel
         edit->setDataSource(setup_.panel, QString::fromLatin1(field));
     }
     return edit;
+}
+
+void TSeqExistAssetsForm::BindAssetPanel(const char* extraEdit, const char* extraField) {
+    BindPanel("DEName", "a.assets_name");
+    BindPanel("DEAssetsNbr", "assets_nbr");
+    BindPanel("DEAcctBkItemName", "i.name");
+    BindPanel(extraEdit, extraField);
+    BindPanel("EDCountNow", "count_now");
+    BindPanel("EDUnit", "d1.class_note");
+    BindPanel("DEBuyCostPrice", "buy_cost_price");
+    BindPanel("EDPriceNow", "price_now");
+    BindPanel("EDBalance", "balance");
+}
+
+void TSeqExistAssetsForm::BindLoanPanel() {
+    BindPanel("EDPayType", "d4.class_note");
+    BindPanel("EDReturnState", "d5.class_note");
+    BindPanel("EDPayBorrow", "pay_borrow");
+    BindPanel("EDReturnBorrow", "return_borrow");
 }
 
 QString TSeqExistAssetsForm::AssetsId() const {
@@ -77,6 +108,7 @@ void TSeqExistAssetsForm::SpSelectClick() {
     EAssetsId->setText(id);
     QString err;
     if (!QueryAssetsDetail(*setup_.panel, id, setup_.unitDictId, setup_.payTypeDictId, err)) {
+        AssetLookupFailed();
         ShowMsg(2, err);
         return;
     }
@@ -108,3 +140,13 @@ void TSeqExistAssetsForm::EnableControls(const QStringList& names, bool enabled)
     for (const QString& n : names)
         if (QWidget* w = findChild<QWidget*>(n)) w->setEnabled(enabled);
 }
+
+bool TSeqExistAssetsForm::Refuse(QWidget* focus, const QString& text) {
+    if (focus) focus->setFocus();
+    ShowMsg(1, text);
+    return false;
+}
+
+void TSeqExistAssetsForm::CBPayAssetsChange() { RefreshBalanceDisplay(CBPayAssets, EPayAssetsBlc); }
+
+void TSeqExistAssetsForm::SpAddPayClick() { MoneyAssetButton(CBPayAssets, EPayAssetsBlc); }

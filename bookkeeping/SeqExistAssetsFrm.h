@@ -6,10 +6,12 @@
 //   2. In the constructor, after setupUi: FrameCreate(), then ExistCreate()
 //      with the window's row (picker filters, panel query of the data module,
 //      unit and pay-type dictionaries); stop when either returns false.
-//   3. Bind each panel edit with BindPanel("DEName", "a.assets_name") etc.
+//   3. Bind the panel with BindAssetPanel() (and BindLoanPanel() for the loan
+//      rows), each further edit with BindPanel("EDUnitSell", "d1.class_note").
 //   4. Override AssetChosen() for the window's own steps after a choice
 //      (enable inputs by PanelNumber("count_now") ...); it runs after every
 //      successful QueryAssetsDetail of SpSelect, also when the panel is empty.
+//      AssetLookupFailed() runs instead when that query fails.
 //   5. In SpAddClick read the chosen id with AssetsId() and the old values with
 //      PanelNumber/PanelText; after a booking call RefreshPanel().
 // Everything here shows its own messages; the window frees itself when closed.
@@ -18,6 +20,7 @@
 
 #include "bookkeeping/SeqBaseFrm.h"
 
+class TCurrencyEdit;
 class TDataEdit;
 class TSelectAssetsForm;
 namespace db {
@@ -32,6 +35,10 @@ struct ExistAssetsSetup {
     db::Query* panel = nullptr;  // the window's own query of the data module
     int unitDictId = 0;          // 102 or 103
     int payTypeDictId = 0;       // 132 or 133
+
+    // A physical asset's row (returnState as above) and an investment's.
+    static ExistAssetsSetup Fixed(db::Query* panel, const QString& returnState = QString());
+    static ExistAssetsSetup Invest(db::Query* panel);
 };
 
 class TSeqExistAssetsForm : public TSeqBaseForm {
@@ -42,6 +49,11 @@ public:
     QAbstractButton* SpSelect = nullptr;     // opens the picker
     QLineEdit* EAssetsId = nullptr;          // hidden: the chosen asset's id as text
     QAbstractButton* SpQryDetail = nullptr;  // "查询资产详细信息"
+    // The money asset paid from or into, with its balance and "增加货币类资产";
+    // set by the window (the probe windows of the tests have none).
+    TAttachComboBox* CBPayAssets = nullptr;
+    TCurrencyEdit* EPayAssetsBlc = nullptr;
+    QAbstractButton* SpAddPay = nullptr;
 
     // The trimmed EAssetsId; empty while nothing is chosen.
     QString AssetsId() const;
@@ -57,13 +69,18 @@ public:
 
     // SpSelect: the picker with the window's filters; on a confirmed choice
     // with an id, EAssetsId := the id, QueryAssetsDetail on the panel query
-    // (failure: its text as ShowMsg 2, nothing more), then AssetChosen().
+    // (failure: AssetLookupFailed(), then its text as ShowMsg 2), then
+    // AssetChosen().
     void SpSelectClick();
     // SpQryDetail: the detail dialog for the chosen asset (none: nothing).
     void SpQryDetailClick();
     // QueryAssetsDetail again for AssetsId(), after a booking. False: its
     // error text has been shown (ShowMsg 2).
     bool RefreshPanel();
+    // CBPayAssets: its balance into EPayAssetsBlc.
+    void CBPayAssetsChange();
+    // SpAddPay: a new money asset, chosen in CBPayAssets.
+    void SpAddPayClick();
 
 protected:
     explicit TSeqExistAssetsForm(QWidget* parent = nullptr);
@@ -75,12 +92,24 @@ protected:
     // Binds the named TDataEdit of the layout to a field of the panel query;
     // a missing edit is the frame's error (null result).
     TDataEdit* BindPanel(const char* editName, const char* field);
+    // The rows every window's panel shows, in this order: name, number, item,
+    // the window's own figure (extraEdit on extraField), current quantity,
+    // unit, cost price, current price, balance.
+    void BindAssetPanel(const char* extraEdit, const char* extraField);
+    // The loan rows of a physical asset: pay type, loan state, loan, repaid.
+    void BindLoanPanel();
     // Sets the picker's filters; the default sets FAssetsType and FReturnState.
     virtual void SetPickerFilters(TSelectAssetsForm& picker) const;
     // The window's own steps after a choice (the panel query has been opened).
     virtual void AssetChosen() {}
+    // The window's own steps when the query of a choice failed (before its
+    // message is shown).
+    virtual void AssetLookupFailed() {}
     // Enables or disables the named controls (missing names are ignored).
     void EnableControls(const QStringList& names, bool enabled);
+    // A refused input: the focus on the control (when one is named), then the
+    // warning (ShowMsg 1). Always false.
+    static bool Refuse(QWidget* focus, const QString& text);
 
 private:
     ExistAssetsSetup setup_;

@@ -17,28 +17,6 @@
 
 namespace {
 
-bool refuse(QWidget* focus, const QString& text) {
-    if (focus) focus->setFocus();
-    ShowMsg(1, text);
-    return false;
-}
-
-const std::pair<const char*, const char*> kPanel[] = {
-    {"DEName", "a.assets_name"},
-    {"DEAssetsNbr", "assets_nbr"},
-    {"DEAcctBkItemName", "i.name"},
-    {"EDOtherIncome", "other_income"},
-    {"EDCountNow", "count_now"},
-    {"EDUnit", "d1.class_note"},
-    {"DEBuyCostPrice", "buy_cost_price"},
-    {"EDPriceNow", "price_now"},
-    {"EDBalance", "balance"},
-    {"EDPayType", "d4.class_note"},
-    {"EDReturnState", "d5.class_note"},
-    {"EDPayBorrow", "pay_borrow"},
-    {"EDReturnBorrow", "return_borrow"},
-};
-
 // Switched by the chosen asset's pay type.
 const QStringList kLoanControls = {"LPayBorrow",     "EDPayBorrow",  "LReturnBorrow",
                                    "EDReturnBorrow", "LReturnState", "EDReturnState"};
@@ -60,14 +38,10 @@ TSeqFixedInComeForm::TSeqFixedInComeForm(QWidget* parent)
 TSeqFixedInComeForm::~TSeqFixedInComeForm() = default;
 
 void TSeqFixedInComeForm::FormCreate() {
-    if (!FrameCreate()) return;
-    ExistAssetsSetup setup;
-    setup.assetsType = QString::number(codes::kAssetFixed);
-    setup.panel = &QvModel->ADFixInComeAssets;
-    setup.unitDictId = codes::kDictFixedUnit;
-    setup.payTypeDictId = codes::kDictFixedPayType;
-    if (!ExistCreate(setup)) return;
-    for (const auto& [edit, field] : kPanel) BindPanel(edit, field);
+    if (!FrameCreate() || !ExistCreate(ExistAssetsSetup::Fixed(&QvModel->ADFixInComeAssets)))
+        return;
+    BindAssetPanel("EDOtherIncome", "other_income");
+    BindLoanPanel();
     if (!FrameOk()) return;
 
     db::Query& q = QvModel->AdQuery;
@@ -95,24 +69,20 @@ void TSeqFixedInComeForm::ResetInput() {
     MDesc->clear();
 }
 
-void TSeqFixedInComeForm::CBPayAssetsChange() { RefreshBalanceDisplay(CBPayAssets, EPayAssetsBlc); }
-
-void TSeqFixedInComeForm::SpAddPayClick() { MoneyAssetButton(CBPayAssets, EPayAssetsBlc); }
-
 bool TSeqFixedInComeForm::CheckInput() {
     if (AssetsId().isEmpty() || PanelText(QStringLiteral("a.assets_name")).isEmpty())
-        return refuse(nullptr, QStringLiteral("请选择要收益的资产"));
+        return Refuse(nullptr, QStringLiteral("请选择要收益的资产"));
     if (!(PanelNumber(QStringLiteral("count_now")) > 0))
-        return refuse(findChild<QWidget*>(QStringLiteral("EDCountNow")),
+        return Refuse(findChild<QWidget*>(QStringLiteral("EDCountNow")),
                       QStringLiteral("当前数量必须大于0"));
     if (CBInComeType->currentText().isEmpty())
-        return refuse(CBInComeType, QStringLiteral("请选择收益类型"));
+        return Refuse(CBInComeType, QStringLiteral("请选择收益类型"));
     if (CBOperator->currentText().isEmpty())
-        return refuse(CBOperator, QStringLiteral("请选择家庭成员"));
+        return Refuse(CBOperator, QStringLiteral("请选择家庭成员"));
     if (!(ESellValue->value() > 0))
-        return refuse(ESellValue, QStringLiteral("收益金额不正确,请重新输入"));
+        return Refuse(ESellValue, QStringLiteral("收益金额不正确,请重新输入"));
     if (CBPayAssets->currentText().isEmpty())
-        return refuse(CBPayAssets, QStringLiteral("请选择收入资产"));
+        return Refuse(CBPayAssets, QStringLiteral("请选择收入资产"));
     return true;
 }
 

@@ -24,14 +24,9 @@ public:
     QWidget* GbIn = nullptr;                  // the inputs, disabled until an asset is chosen
     TAttachComboBox* CBInComeType = nullptr;  // dictionary 21
     TCurrencyEdit* ESellValue = nullptr;      // the income X
-    TAttachComboBox* CBPayAssets = nullptr;
-    TCurrencyEdit* EPayAssetsBlc = nullptr;
-    QAbstractButton* SpAddPay = nullptr;
 
     void SpAddClick() override;
     void SpCancelClick() override;
-    void CBPayAssetsChange();
-    void SpAddPayClick();
 
 protected:
     void AssetChosen() override;

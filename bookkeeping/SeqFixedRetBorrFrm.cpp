@@ -6,7 +6,6 @@
 #include <QPlainTextEdit>
 
 #include "bookkeeping/AssetBookingWrites.h"
-#include "bookkeeping/SelectAssetsFrm.h"
 #include "core/AttachComboBox.h"
 #include "core/Codes.h"
 #include "core/DateModel.h"
@@ -16,33 +15,6 @@
 #include "platform/ui/CurrencyEdit.h"
 #include "platform/ui/DataEdit.h"
 #include "ui_SeqFixedRetBorrFrm.h"
-
-namespace {
-
-bool refuse(QWidget* focus, const QString& text) {
-    if (focus) focus->setFocus();
-    ShowMsg(1, text);
-    return false;
-}
-
-const std::pair<const char*, const char*> kPanel[] = {
-    {"DEName", "a.assets_name"},
-    {"DEAssetsNbr", "assets_nbr"},
-    {"DEAcctBkItemName", "i.name"},
-    {"EDOtherIncome", "other_income"},
-    {"EDCountNow", "count_now"},
-    {"EDUnit", "d1.class_note"},
-    {"DEBuyCostPrice", "buy_cost_price"},
-    {"EDPriceNow", "price_now"},
-    {"EDBalance", "balance"},
-    {"EDPayType", "d4.class_note"},
-    {"EDReturnState", "d5.class_note"},
-    {"EDPayBorrow", "pay_borrow"},
-    {"EDReturnBorrow", "return_borrow"},
-    {"DEBorrName", "a1.assets_name"},
-};
-
-}  // namespace
 
 TSeqFixedRetBorrForm::TSeqFixedRetBorrForm(QWidget* parent)
     : TSeqExistAssetsForm(parent), ui(std::make_unique<Ui::TSeqFixedRetBorrForm>()) {
@@ -58,19 +30,14 @@ TSeqFixedRetBorrForm::TSeqFixedRetBorrForm(QWidget* parent)
 TSeqFixedRetBorrForm::~TSeqFixedRetBorrForm() = default;
 
 void TSeqFixedRetBorrForm::FormCreate() {
-    if (!FrameCreate()) return;
-    ExistAssetsSetup setup;
-    setup.assetsType = QString::number(codes::kAssetFixed);
-    setup.returnState = QString::number(codes::kLoanOutstanding);
-    setup.panel = &QvModel->ADFixRetBorrAssets;
-    setup.unitDictId = codes::kDictFixedUnit;
-    setup.payTypeDictId = codes::kDictFixedPayType;
-    if (!ExistCreate(setup)) return;
-    for (const auto& [edit, field] : kPanel) BindPanel(edit, field);
+    if (!FrameCreate() ||
+        !ExistCreate(ExistAssetsSetup::Fixed(&QvModel->ADFixRetBorrAssets,
+                                             QString::number(codes::kLoanOutstanding))))
+        return;
+    BindAssetPanel("EDOtherIncome", "other_income");
+    BindLoanPanel();
+    BindPanel("DEBorrName", "a1.assets_name");
     if (!FrameOk()) return;
-    // This window also sets the amount and SpAdd by the outcome of the choice.
-    disconnect(SpSelect, &QAbstractButton::clicked, this, &TSeqExistAssetsForm::SpSelectClick);
-    connect(SpSelect, &QAbstractButton::clicked, this, &TSeqFixedRetBorrForm::SpSelectClick);
 
     LoadAssetsToAttachCombo(codes::kAssetMoney, false, QvModel->AdQuery, CBPayAssets);
     SpAdd->setEnabled(true);
@@ -80,26 +47,17 @@ void TSeqFixedRetBorrForm::FormCreate() {
     ResetInput();
 }
 
-void TSeqFixedRetBorrForm::SpSelectClick() {
-    QString id;
-    {
-        TSelectAssetsForm picker(this);
-        SetPickerFilters(picker);
-        picker.exec();
-        if (!picker.FSelected) return;
-        id = QvModel->ADSelectAssets.fieldByName(QStringLiteral("assets_id")).asString();
-    }
-    if (id.isEmpty()) return;
-    EAssetsId->setText(id);
-    QString err;
-    const bool ok =
-        QueryAssetsDetail(PanelQuery(), id, Setup().unitDictId, Setup().payTypeDictId, err);
-    const bool row = ok && PanelHasRow();
+// The amount starts again at 0 with every choice; it and SpAdd are open only
+// with a row.
+void TSeqFixedRetBorrForm::AmountByChoice(bool row) {
     EReturnBorrow->setText(QStringLiteral("0"));
     EReturnBorrow->setEnabled(row);
     SpAdd->setEnabled(row);
-    if (!ok) ShowMsg(2, err);
 }
+
+void TSeqFixedRetBorrForm::AssetChosen() { AmountByChoice(PanelHasRow()); }
+
+void TSeqFixedRetBorrForm::AssetLookupFailed() { AmountByChoice(false); }
 
 void TSeqFixedRetBorrForm::ResetInput() {
     EReturnBorrow->setText(QStringLiteral("0"));
@@ -109,28 +67,22 @@ void TSeqFixedRetBorrForm::ResetInput() {
     CHBIsAll->setChecked(false);
 }
 
-void TSeqFixedRetBorrForm::CBPayAssetsChange() {
-    RefreshBalanceDisplay(CBPayAssets, EPayAssetsBlc);
-}
-
-void TSeqFixedRetBorrForm::SpAddPayClick() { MoneyAssetButton(CBPayAssets, EPayAssetsBlc); }
-
 bool TSeqFixedRetBorrForm::CheckInput() {
     if (AssetsId().isEmpty() || PanelText(QStringLiteral("a.assets_name")).isEmpty())
-        return refuse(nullptr, QStringLiteral("请选择要还贷的资产"));
+        return Refuse(nullptr, QStringLiteral("请选择要还贷的资产"));
     const double x = EReturnBorrow->value();
-    if (x < 0) return refuse(EReturnBorrow, QStringLiteral("请输入还贷金额"));
+    if (x < 0) return Refuse(EReturnBorrow, QStringLiteral("请输入还贷金额"));
     if (x > 0) {
         if (CBPayAssets->currentText().isEmpty())
-            return refuse(CBPayAssets, QStringLiteral("请选择支付资产"));
+            return Refuse(CBPayAssets, QStringLiteral("请选择支付资产"));
         if (ExceedsInCents(x, EPayAssetsBlc->value()))
-            return refuse(CBPayAssets, QStringLiteral("支付资产金额不足,请重新选择支付资产"));
+            return Refuse(CBPayAssets, QStringLiteral("支付资产金额不足,请重新选择支付资产"));
     }
     if (CHBIsAll->isChecked() && !RepaymentCloses(PanelNumber(QStringLiteral("return_borrow")), x,
                                                   PanelNumber(QStringLiteral("pay_borrow"))))
-        return refuse(EReturnBorrow, QStringLiteral("本次还贷金额+已还贷金额必须大于总贷款金额"));
+        return Refuse(EReturnBorrow, QStringLiteral("本次还贷金额+已还贷金额必须大于总贷款金额"));
     if (CBOperator->currentText().isEmpty())
-        return refuse(CBOperator, QStringLiteral("请选择操作成员"));
+        return Refuse(CBOperator, QStringLiteral("请选择操作成员"));
     return true;
 }
 

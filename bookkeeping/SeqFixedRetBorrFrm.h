@@ -25,19 +25,16 @@ public:
     // The window's own controls (owned by its layout).
     TCurrencyEdit* EReturnBorrow = nullptr;
     QCheckBox* CHBIsAll = nullptr;
-    TAttachComboBox* CBPayAssets = nullptr;
-    TCurrencyEdit* EPayAssetsBlc = nullptr;
-    QAbstractButton* SpAddPay = nullptr;
 
-    // The existing-asset window's choice, plus the amount's and SpAdd's state
-    // by its outcome.
-    void SpSelectClick();
     void SpAddClick() override;
     void SpCancelClick() override;
-    void CBPayAssetsChange();
-    void SpAddPayClick();
+
+protected:
+    void AssetChosen() override;
+    void AssetLookupFailed() override;
 
 private:
+    void AmountByChoice(bool row);
     void FormCreate();
     void ResetInput();
     bool CheckInput();

@@ -9,8 +9,7 @@ TSeqFixedSellForm::TSeqFixedSellForm(QWidget* parent)
     ui->setupUi(this);
     SellKind kind;
     kind.seqType = codes::kSeqFixedSell;
-    kind.setup = {QString::number(codes::kAssetFixed), QString(), &QvModel->ADQryAssets,
-                  codes::kDictFixedUnit, codes::kDictFixedPayType};
+    kind.setup = ExistAssetsSetup::Fixed(&QvModel->ADQryAssets);
     kind.loanControls = true;
     SellCreate(kind);
 }

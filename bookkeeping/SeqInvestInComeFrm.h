@@ -29,17 +29,13 @@ public:
     TCurrencyEdit* EInComeCount = nullptr;    // n (units)
     TDataEdit* EInComeUnit = nullptr;         // the unit name beside n
     TCurrencyEdit* ECurrPrice = nullptr;      // p (units)
-    TAttachComboBox* CBPayAssets = nullptr;   // the receiving asset (cash)
-    TCurrencyEdit* EPayAssetsBlc = nullptr;
-    QAbstractButton* SpAddPay = nullptr;
+    // CBPayAssets (the existing-asset window's) is the receiving asset (cash).
 
     void SpAddClick() override;
     void SpCancelClick() override;
     void CBInComeModeChange();
     void EInComeCountChange();
     void ECurrPriceChange();
-    void CBPayAssetsChange();
-    void SpAddPayClick();
 
 protected:
     void AssetChosen() override;

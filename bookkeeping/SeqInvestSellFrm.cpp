@@ -9,8 +9,7 @@ TSeqInvestSellForm::TSeqInvestSellForm(QWidget* parent)
     ui->setupUi(this);
     SellKind kind;
     kind.seqType = codes::kSeqInvestSell;
-    kind.setup = {QString::number(codes::kAssetInvest), QString(), &QvModel->ADQryInvAssets,
-                  codes::kDictInvestUnit, codes::kDictInvestPayType};
+    kind.setup = ExistAssetsSetup::Invest(&QvModel->ADQryInvAssets);
     kind.wholeItem33 = true;
     SellCreate(kind);
 }

@@ -24,16 +24,12 @@ public:
     TCurrencyEdit* ESellCount = nullptr;   // q
     TCurrencyEdit* ESellValue = nullptr;   // v
     TCurrencyEdit* ESellPrice = nullptr;   // p, read-only: v / q rounded
-    TAttachComboBox* CBPayAssets = nullptr;  // "收入资产:"
-    QLineEdit* EPayAssetsBlc = nullptr;      // its balance
-    QAbstractButton* SpAddPay = nullptr;     // "增加货币类资产"
+    // CBPayAssets (the existing-asset window's) is "收入资产:".
 
     void SpAddClick() override;
     void SpCancelClick() override;
     void ESellCountChange();
     void ESellValueChange();
-    void CBPayAssetsChange();
-    void SpAddPayClick();
 
 protected:
     explicit TSeqSellForm(QWidget* parent = nullptr);
@@ -46,7 +42,6 @@ private:
     bool CheckInput();
     void updatePrice();
     void applyWholeItem();
-    bool checkFail(const QString& text, QWidget* focus);
 
     SellKind kind_;
 };

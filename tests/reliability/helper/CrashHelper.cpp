@@ -1,0 +1,217 @@
+// Runs one operation of the reliability scenario on a program folder, the
+// way the program launches and runs it, and kills itself with SIGKILL at the
+// N-th step: a statement (the database layer's hook), a step of a whole-file
+// write (the file layer's hook), or a write, sync, truncate or delete that
+// SQLite makes on a database or journal file (a VFS over the system's own).
+//
+//   ledgora-crash-helper FOLDER OPERATION N
+//
+// N = 0 runs the operation to its end and prints "steps=<count>" and every
+// message shown ("prompt=<level>:<text>"). Nothing is counted before the
+// operation starts, so launching and opening the files are never cut.
+
+#include <signal.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QString>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "app/Launch.h"
+#include "core/DateModel.h"
+#include "platform/db/TestHook.h"
+#include "platform/sys/FileHook.h"
+#include "platform/sys/InstanceLock.h"
+#include "platform/ui/Prompter.h"
+#include "tests/reliability/scenario/Scenario.h"
+
+namespace {
+
+bool counting = false;
+bool tracing = false;
+long steps = 0;
+long killAt = 0;
+
+// LEDGORA_CRASH_TRACE=1 lists every step on stderr, to see where step N is.
+void step(const char* what, const QString& detail = {}) {
+    if (!counting) return;
+    if (tracing)
+        std::fprintf(stderr, "step %ld: %s %s\n", steps + 1, what, detail.toUtf8().constData());
+    if (++steps == killAt) {
+        ::kill(::getpid(), SIGKILL);
+        ::pause();
+    }
+}
+
+bool onStatement(const QString& sql, QString&) {
+    step("statement", sql.simplified());
+    return true;
+}
+
+bool onFileStep(const char* what) {
+    step("file", QString::fromLatin1(what));
+    return true;
+}
+
+// ---- A VFS that counts what changes a file and passes everything on.
+
+sqlite3_vfs* realVfs = nullptr;
+sqlite3_vfs shimVfs;
+
+struct ShimFile {
+    sqlite3_file base;
+    sqlite3_file* real;
+};
+
+sqlite3_file* real(sqlite3_file* f) { return reinterpret_cast<ShimFile*>(f)->real; }
+
+int shimClose(sqlite3_file* f) { return real(f)->pMethods->xClose(real(f)); }
+int shimRead(sqlite3_file* f, void* p, int n, sqlite3_int64 o) {
+    return real(f)->pMethods->xRead(real(f), p, n, o);
+}
+int shimWrite(sqlite3_file* f, const void* p, int n, sqlite3_int64 o) {
+    step("sqlite write");
+    return real(f)->pMethods->xWrite(real(f), p, n, o);
+}
+int shimTruncate(sqlite3_file* f, sqlite3_int64 size) {
+    step("sqlite truncate");
+    return real(f)->pMethods->xTruncate(real(f), size);
+}
+int shimSync(sqlite3_file* f, int flags) {
+    step("sqlite sync");
+    return real(f)->pMethods->xSync(real(f), flags);
+}
+int shimFileSize(sqlite3_file* f, sqlite3_int64* size) {
+    return real(f)->pMethods->xFileSize(real(f), size);
+}
+int shimLock(sqlite3_file* f, int l) { return real(f)->pMethods->xLock(real(f), l); }
+int shimUnlock(sqlite3_file* f, int l) { return real(f)->pMethods->xUnlock(real(f), l); }
+int shimCheckReserved(sqlite3_file* f, int* r) {
+    return real(f)->pMethods->xCheckReservedLock(real(f), r);
+}
+int shimFileControl(sqlite3_file* f, int op, void* arg) {
+    return real(f)->pMethods->xFileControl(real(f), op, arg);
+}
+int shimSectorSize(sqlite3_file* f) { return real(f)->pMethods->xSectorSize(real(f)); }
+int shimDeviceCharacteristics(sqlite3_file* f) {
+    return real(f)->pMethods->xDeviceCharacteristics(real(f));
+}
+
+const sqlite3_io_methods shimMethods = {1,
+                                        shimClose,
+                                        shimRead,
+                                        shimWrite,
+                                        shimTruncate,
+                                        shimSync,
+                                        shimFileSize,
+                                        shimLock,
+                                        shimUnlock,
+                                        shimCheckReserved,
+                                        shimFileControl,
+                                        shimSectorSize,
+                                        shimDeviceCharacteristics,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr};
+
+int shimOpen(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* outFlags) {
+    ShimFile* s = reinterpret_cast<ShimFile*>(f);
+    s->real = reinterpret_cast<sqlite3_file*>(s + 1);
+    const int rc = realVfs->xOpen(realVfs, name, s->real, flags, outFlags);
+    s->base.pMethods = s->real->pMethods ? &shimMethods : nullptr;
+    return rc;
+}
+int shimDelete(sqlite3_vfs*, const char* name, int syncDir) {
+    step("sqlite delete", QString::fromUtf8(name));
+    return realVfs->xDelete(realVfs, name, syncDir);
+}
+int shimAccess(sqlite3_vfs*, const char* name, int flags, int* out) {
+    return realVfs->xAccess(realVfs, name, flags, out);
+}
+int shimFullPathname(sqlite3_vfs*, const char* name, int n, char* out) {
+    return realVfs->xFullPathname(realVfs, name, n, out);
+}
+void* shimDlOpen(sqlite3_vfs*, const char* name) { return realVfs->xDlOpen(realVfs, name); }
+void shimDlError(sqlite3_vfs*, int n, char* msg) { realVfs->xDlError(realVfs, n, msg); }
+void (*shimDlSym(sqlite3_vfs*, void* h, const char* sym))(void) {
+    return realVfs->xDlSym(realVfs, h, sym);
+}
+void shimDlClose(sqlite3_vfs*, void* h) { realVfs->xDlClose(realVfs, h); }
+int shimRandomness(sqlite3_vfs*, int n, char* out) { return realVfs->xRandomness(realVfs, n, out); }
+int shimSleep(sqlite3_vfs*, int us) { return realVfs->xSleep(realVfs, us); }
+int shimCurrentTime(sqlite3_vfs*, double* t) { return realVfs->xCurrentTime(realVfs, t); }
+int shimGetLastError(sqlite3_vfs*, int n, char* out) {
+    return realVfs->xGetLastError ? realVfs->xGetLastError(realVfs, n, out) : 0;
+}
+
+void installVfs() {
+    realVfs = sqlite3_vfs_find(nullptr);
+    std::memset(&shimVfs, 0, sizeof shimVfs);
+    shimVfs.iVersion = 1;
+    shimVfs.szOsFile = int(sizeof(ShimFile)) + realVfs->szOsFile;
+    shimVfs.mxPathname = realVfs->mxPathname;
+    shimVfs.zName = "crash-count";
+    shimVfs.xOpen = shimOpen;
+    shimVfs.xDelete = shimDelete;
+    shimVfs.xAccess = shimAccess;
+    shimVfs.xFullPathname = shimFullPathname;
+    shimVfs.xDlOpen = shimDlOpen;
+    shimVfs.xDlError = shimDlError;
+    shimVfs.xDlSym = shimDlSym;
+    shimVfs.xDlClose = shimDlClose;
+    shimVfs.xRandomness = shimRandomness;
+    shimVfs.xSleep = shimSleep;
+    shimVfs.xCurrentTime = shimCurrentTime;
+    shimVfs.xGetLastError = shimGetLastError;
+    sqlite3_vfs_register(&shimVfs, 1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: %s FOLDER OPERATION N\n", argv[0]);
+        return 2;
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    const QString operation = QString::fromLocal8Bit(argv[2]);
+    killAt = std::atol(argv[3]);
+    tracing = qgetenv("LEDGORA_CRASH_TRACE") == "1";
+
+    installVfs();
+    db::statementHook = onStatement;
+    fileStepHook = onFileStep;
+
+    ui::ScriptedPrompter prompts;
+    prompts.answerYes(100);
+    InstanceLock lock;
+    std::unique_ptr<TQvModel> model;
+    if (PrepareLaunch(folder, lock, model, QStringLiteral("crash-helper:") + folder) !=
+        LaunchResult::Ready) {
+        std::fprintf(stderr, "launch failed\n");
+        return 3;
+    }
+    counting = true;
+    const bool known = reliability::RunOperation(operation);
+    counting = false;
+    if (!known) {
+        std::fprintf(stderr, "unknown operation\n");
+        return 2;
+    }
+    std::printf("steps=%ld\n", steps);
+    for (const ui::Prompt& p : prompts.shown())
+        std::printf("prompt=%d:%s\n", p.kind == ui::PromptKind::ShowMsg ? p.level : -1,
+                    p.text.toUtf8().constData());
+    std::fflush(stdout);
+    model.reset();
+    return 0;
+}

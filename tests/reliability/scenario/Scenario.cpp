@@ -1,0 +1,585 @@
+#include "tests/reliability/scenario/Scenario.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <cmath>
+#include <functional>
+#include <memory>
+
+#include "admin/BakDbFrm.h"
+#include "bookkeeping/AssetBookingWrites.h"
+#include "bookkeeping/BookingWrites.h"
+#include "bookkeeping/SeqAssetsWrites.h"
+#include "bookkeeping/SeqMoneyChgFrm.h"
+#include "bookkeeping/SeqMoneyInFrm.h"
+#include "bookkeeping/SeqMoneyOutFrm.h"
+#include "bookkeeping/SeqUndoFun.h"
+#include "core/AttachComboBox.h"
+#include "core/BackupFiles.h"
+#include "core/Codes.h"
+#include "core/CurrentUser.h"
+#include "core/DateModel.h"
+#include "core/InstallSettings.h"
+#include "core/MessageFrm.h"
+#include "core/PubDataBaseFun.h"
+#include "core/PubFun.h"
+#include "core/QuvanFun.h"
+#include "core/Rounding.h"
+#include "platform/db/Connection.h"
+#include "platform/db/NumberText.h"
+#include "platform/db/Query.h"
+#include "platform/db/TestHook.h"
+#include "platform/ui/CurrencyEdit.h"
+
+namespace reliability {
+
+namespace {
+
+const QString kCash = QStringLiteral("钱包");    // asset 1
+const QString kCard = QStringLiteral("工资卡");  // asset 2
+const QString kAdmin = QStringLiteral("管理员");
+constexpr double kCashOpening = 400000;
+constexpr double kCardOpening = 5000;
+// Ids the seed leaves (assets drawn from 10 on).
+constexpr int kHouse = 10;
+constexpr int kInvest = 14;  // after the car (12) and its loan (13)
+
+QString today() { return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")); }
+QString num(double v) { return db::FormatGeneral(v); }
+
+template <class Booking>
+void frame(Booking& b) {
+    b.seqDate = today();
+    b.createDate = today();
+    b.userId = QStringLiteral("100000");
+}
+
+// ---- The asset windows' save step after their checks: the safety copy, the
+// write, its one message and the restore it calls for, the success text.
+bool report(const BookingResult& r, const QString& success) {
+    if (r.ok) {
+        ShowMsg(0, success);
+        return true;
+    }
+    if (!r.error.isEmpty()) ShowMsg(r.level, r.error);
+    if (r.needsRestore) {
+        QString err;
+        if (!RestoreSafetyCopy(err)) ShowMsg(2, err);
+    }
+    return false;
+}
+
+bool safetyCopy() {
+    QString err;
+    if (SaveSafetyCopy(err)) return true;
+    ShowMsg(2, err);
+    return false;
+}
+
+// A physical purchase: total on pay type 2 (paid plus a loan) or 1 (paid).
+// The ids are drawn after the copy, as the purchase window draws them.
+bool buyFixed(const QString& name, const QString& total, const QString& paid, int payAssets,
+              const QString& loan, bool takeCopy) {
+    if (takeCopy && !safetyCopy()) return false;
+    FixedInBooking b;
+    frame(b);
+    b.count = QStringLiteral("1");
+    b.cost = total;
+    b.paid = paid;
+    b.payAssets = QString::number(payAssets);
+    b.borrowed = loan;
+    b.hasLoan = loan != QLatin1String("0");
+    AssetRow& a = b.asset;
+    a.assetsId = GetNextSeqId(QvModel->AdQuery, codes::kCounterAsset);
+    if (a.assetsId == -1) return false;
+    a.assetsName = name;
+    a.acctbkItem = QStringLiteral("21");
+    a.userId = QStringLiteral("100000");
+    a.createDate = today() + QStringLiteral(" 09:00:00");
+    a.countNow = a.buyCountAll = 1;
+    a.priceNow = a.balance = a.buyCostPrice = a.buyChargeAll = total.toDouble();
+    a.payType = b.hasLoan ? QStringLiteral("2") : QStringLiteral("1");
+    a.payFirst = paid.toDouble();
+    a.payAssetsId = b.payAssets;
+    a.payBorrow = loan.toDouble();
+    a.returnState = b.hasLoan ? codes::kLoanOutstanding : codes::kLoanNone;
+    if (b.hasLoan) {
+        AssetRow& l = b.loan;
+        l.assetsId = GetNextSeqId(QvModel->AdQuery, codes::kCounterAsset);
+        if (l.assetsId == -1) return false;
+        l.assetsName = QStringLiteral("中国银行_购买") + name + QStringLiteral("贷款");
+        l.acctbkItem = QString::number(codes::kItemLoan);
+        l.userId = QStringLiteral("100000");
+        l.createDate = a.createDate;
+        l.countNow = 1;
+        l.balance = -loan.toDouble();
+        l.bankId = QStringLiteral("3");
+        a.borrowAssetsId = QString::number(l.assetsId);
+    }
+    return report(WriteFixedIn(*QvModel, b), QStringLiteral("买入录入成功!"));
+}
+
+bool buyInvest(int method, const QString& count, const QString& charge, const QString& price,
+               int payAssets, int assetsId, bool takeCopy) {
+    InvestInBooking b;
+    frame(b);
+    b.method = method;
+    b.createTime = today() + QStringLiteral(" 09:00:00");
+    b.accbkItem = QStringLiteral("31");
+    b.unit = QStringLiteral("1");
+    b.assetsId = assetsId ? QString::number(assetsId) : QString();
+    b.name = QStringLiteral("股票甲");
+    b.count = count;
+    b.cost = num(RoundTo2(charge.toDouble() / count.toDouble()));
+    b.priceNow = price;
+    b.balance = num(RoundTo2(count.toDouble() * price.toDouble()));
+    b.charge = charge;
+    b.paid = charge;
+    b.payAssets = QString::number(payAssets);
+    if (takeCopy && !safetyCopy()) return false;
+    return report(WriteInvestIn(*QvModel, b), QStringLiteral("买入录入成功!"));
+}
+
+bool sell(int kind, int assetsId, const QString& count, const QString& value, int toAssets,
+          bool takeCopy) {
+    SellBooking b;
+    frame(b);
+    b.assetsId = QString::number(assetsId);
+    b.seqType = kind;
+    b.count = count;
+    b.value = value;
+    b.price = num(RoundTo2(value.toDouble() / count.toDouble()));
+    b.toAssets = QString::number(toAssets);
+    if (takeCopy && !safetyCopy()) return false;
+    return report(WriteSell(*QvModel, b), QStringLiteral("卖出录入成功!"));
+}
+
+bool addPay() {
+    FixedAddPayBooking b;
+    frame(b);
+    b.assetsId = QString::number(kHouse);
+    b.payType = QStringLiteral("1");
+    b.amount = QStringLiteral("1000");
+    b.payAssets = QStringLiteral("1");
+    if (!safetyCopy()) return false;
+    return report(WriteFixedAddPay(*QvModel, b), QStringLiteral("实物类资产附加支付录入成功!"));
+}
+
+bool repay() {
+    FixedRetBorrBooking b;
+    frame(b);
+    b.assetsId = QString::number(kHouse);
+    b.amount = QStringLiteral("10000");
+    b.payAssets = QStringLiteral("1");
+    if (!safetyCopy()) return false;
+    return report(WriteFixedRetBorr(*QvModel, b), QStringLiteral("实物类资产还贷款录入成功!"));
+}
+
+bool fixedIncome() {
+    FixedInComeBooking b;
+    frame(b);
+    b.assetsId = QString::number(kHouse);
+    b.inComeType = QStringLiteral("1");
+    b.amount = QStringLiteral("2000");
+    b.payAssets = QStringLiteral("2");
+    if (!safetyCopy()) return false;
+    return report(WriteFixedInCome(*QvModel, b), QStringLiteral("资产收益录入成功!"));
+}
+
+bool investIncome(bool units) {
+    InvestInComeBooking b;
+    frame(b);
+    b.assetsId = QString::number(kInvest);
+    b.inComeType = QStringLiteral("1");
+    b.mode = QString::number(units ? codes::kIncomeModeUnits : codes::kIncomeModeCash);
+    b.value = QStringLiteral("50");
+    b.count = QStringLiteral("5");
+    b.price = QStringLiteral("10");
+    b.payAssets = QStringLiteral("1");
+    if (!safetyCopy()) return false;
+    return report(WriteInvestInCome(*QvModel, b), QStringLiteral("收益录入成功!"));
+}
+
+// ---- The money windows, driven through their controls.
+
+void choose(TAttachComboBox* combo, const QString& text) {
+    const int i = combo->findText(text);
+    combo->setCurrentIndex(i);
+    emit combo->activated(i);
+}
+
+template <class W>
+bool moneyWindow(const std::function<void(W&)>& fill) {
+    auto w = std::make_unique<W>();
+    w->show();
+    QApplication::processEvents();
+    w->EAmount->setText(QStringLiteral("12.5"));
+    choose(w->CBOperator, kAdmin);
+    fill(*w);
+    w->SpAdd->click();
+    QApplication::processEvents();
+    return true;
+}
+
+// The newest row of a kind in today's undo list, undone as the undo window does.
+bool undoNewest(int seqType) {
+    QString err;
+    if (!QueryUndoList(*QvModel, {today(), today(), QString::number(seqType), QString()}, err)) {
+        ShowMsg(2, err);
+        return false;
+    }
+    // The user's choice of a row, not a step of the undo: never watched.
+    const db::StatementHook watching = db::statementHook;
+    db::statementHook = nullptr;
+    db::Query q(&QvModel->ConnectQV);
+    q.setSql(QStringLiteral("select max(seq_id) from payment_seq where seq_type=:t"));
+    q.setParams({{QStringLiteral(":t"), seqType}});
+    const bool read = q.open(err);
+    db::statementHook = watching;
+    if (!read) return false;
+    return UndoSeq(*QvModel, q.field(0).asInteger()) == UndoOutcome::Undone;
+}
+
+bool manualBackup(const QString& desc) {
+    TBakDbForm w;
+    w.EDesc->setText(desc);
+    w.SpSaveClick();
+    return true;
+}
+
+bool restoreFirstBackup() {
+    QString err;
+    if (RestoreBackupFile(ManualBackupFile(QStringLiteral("1")), err)) return true;
+    ShowMsg(2, err);
+    return false;
+}
+
+bool reset() {
+    QString err;
+    if (ResetToInitialDb(err)) return true;
+    ShowMsg(2, err);
+    return false;
+}
+
+bool exitCopy() {
+    QString err;
+    if (AutoBackupAtExit(err)) return true;
+    ShowMsg(2, err);
+    return false;
+}
+
+struct Operation {
+    const char* name;
+    std::function<bool()> run;
+};
+
+const std::vector<Operation>& operations() {
+    static const std::vector<Operation> ops = {
+        {"income",
+         [] {
+             return moneyWindow<TSeqMoneyInForm>(
+                 [](TSeqMoneyInForm& w) { choose(w.CBToBook, kCard); });
+         }},
+        {"expense",
+         [] {
+             return moneyWindow<TSeqMoneyOutForm>(
+                 [](TSeqMoneyOutForm& w) { choose(w.CBFromBook, kCash); });
+         }},
+        {"transfer",
+         [] {
+             return moneyWindow<TSeqMoneyChgForm>([](TSeqMoneyChgForm& w) {
+                 choose(w.CBFromBook, kCash);
+                 choose(w.CBToBook, kCard);
+             });
+         }},
+        {"fixed_purchase",
+         [] { return buyFixed(QStringLiteral("摩托车"), "9000", "4000", 2, "5000", true); }},
+        {"fixed_sale", [] { return sell(codes::kSeqFixedSell, kHouse, "1", "320000", 2, true); }},
+        {"invest_purchase",
+         [] { return buyInvest(codes::kInvestBuyMore, "50", "600", "12", 2, kInvest, true); }},
+        {"invest_sale", [] { return sell(codes::kSeqInvestSell, kInvest, "40", "480", 1, true); }},
+        {"fixed_add_pay", [] { return addPay(); }},
+        {"loan_repayment", [] { return repay(); }},
+        {"fixed_income", [] { return fixedIncome(); }},
+        {"invest_income_cash", [] { return investIncome(false); }},
+        {"invest_income_units", [] { return investIncome(true); }},
+        {"undo_income", [] { return undoNewest(codes::kSeqIncome); }},
+        {"undo_fixed_purchase", [] { return undoNewest(codes::kSeqFixedBuyPaid); }},
+        {"undo_invest_sale", [] { return undoNewest(codes::kSeqInvestSell); }},
+        {"undo_loan_repayment", [] { return undoNewest(codes::kSeqLoanRepay); }},
+        {"manual_backup", [] { return manualBackup(QStringLiteral("月底备份")); }},
+        {"restore", [] { return restoreFirstBackup(); }},
+        {"reset", [] { return reset(); }},
+        {"exit_copy", [] { return exitCopy(); }},
+    };
+    return ops;
+}
+
+bool exec(TQvModel& model, const QString& sql, QString& error) {
+    return ExecSql(model.AdQuery, sql, error);
+}
+
+void moneyAsset(TQvModel& model, int id, const QString& name, int item, double balance,
+                QString& error) {
+    if (!error.isEmpty()) return;
+    exec(model,
+         QString("insert into assets values (%1, '%2', %3, 100000, 0, "
+                 "'2024-01-01 00:00:00', 1, 1, 0, %4, 'N%1', "
+                 "0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)")
+             .arg(id)
+             .arg(name)
+             .arg(item)
+             .arg(num(balance)),
+         error);
+}
+
+QStringList dumpTables(db::Connection& c, const QStringList& tables,
+                       const QStringList& skipColumns = {}) {
+    QStringList out;
+    for (const QString& t : tables) {
+        db::Query q(&c);
+        q.setSql(QStringLiteral("select * from \"") + t + QStringLiteral("\""));
+        QString err;
+        if (!q.open(err)) {
+            out << t + QStringLiteral(": ") + err;
+            continue;
+        }
+        for (q.first(); !q.eof(); q.next()) {
+            QStringList cells;
+            for (int i = 0; i < q.fieldNames().size(); ++i) {
+                if (skipColumns.contains(q.fieldNames()[i])) continue;
+                const db::Field f = q.field(i);
+                cells << (f.isNull() ? QStringLiteral("NULL") : f.asString());
+            }
+            out << t + QStringLiteral("|") + cells.join(QLatin1Char('|'));
+        }
+    }
+    out.sort();
+    return out;
+}
+
+QStringList tablesOf(db::Connection& c) {
+    QStringList names, keep;
+    QString err;
+    c.tableNames(names, err);
+    for (const QString& n : names)
+        if (n != QLatin1String("Seq") && !n.startsWith(QLatin1String("sqlite_"))) keep << n;
+    keep.sort();
+    return keep;
+}
+
+double scalar(db::Connection& c, const QString& sql, QString& err) {
+    db::Query q(&c);
+    q.setSql(sql);
+    if (!q.open(err) || q.eof() || q.field(0).isNull()) return NAN;
+    return q.field(0).asFloat();
+}
+
+long long cents(double v) { return std::llround(v * 100); }
+
+// The invariants of an open finance database.
+QStringList checkFinance(db::Connection& c) {
+    QStringList bad;
+    QString err;
+    db::Query q(&c);
+    q.setSql(QStringLiteral("PRAGMA integrity_check"));
+    if (!q.open(err) || q.field(0).asString() != QLatin1String("ok"))
+        return {QStringLiteral("integrity_check: ") +
+                (err.isEmpty() ? q.field(0).asString() : err)};
+    const std::pair<int, const char*> counters[] = {
+        {codes::kCounterJournal, "select max(seq_id) from payment_seq"},
+        {codes::kCounterAsset, "select max(assets_id) from assets"},
+        {codes::kCounterItem, "select max(cast(accbk_item as integer)) from acctbk_item_def"},
+        {codes::kCounterBank, "select max(bank_id) from bank"},
+        {codes::kCounterMember, "select max(user_id) from operator"}};
+    for (const auto& [type, sql] : counters) {
+        const double seq =
+            scalar(c, QString("select SeqId from Seq where SeqType=%1").arg(type), err);
+        const double top = scalar(c, QString::fromLatin1(sql), err);
+        if (!(seq > top || std::isnan(top)))
+            bad << QString("counter %1 is %2, not above %3").arg(type).arg(seq).arg(top);
+    }
+    const QMap<QString, double> opening = OpeningBalances();
+    for (auto it = opening.begin(); it != opening.end(); ++it) {
+        // The seeded assets only (a reset book has rows of its own under these ids).
+        const double balance = scalar(c,
+                                      "select balance from assets where assets_id=" + it.key() +
+                                          " and assets_name in ('" + kCash + "','" + kCard + "')",
+                                      err);
+        if (std::isnan(balance)) continue;
+        const double in = scalar(
+            c, "select coalesce(sum(amount),0) from payment_seq where to_assets=" + it.key(), err);
+        const double out = scalar(
+            c, "select coalesce(sum(amount),0) from payment_seq where from_assets=" + it.key(),
+            err);
+        if (cents(balance) != cents(it.value() + in - out))
+            bad << QString("money asset %1: balance %2, opening plus journal %3")
+                       .arg(it.key(), num(balance), num(it.value() + in - out));
+    }
+    // Physical assets and investments: quantity and sale totals from the journal.
+    q.setSql(QStringLiteral(
+        "select a.assets_id, a.count_now, a.sell_count_all, a.sell_value_all, "
+        "(select coalesce(sum(curr_count),0) from payment_seq p where p.to_assets=a.assets_id "
+        "  and (p.seq_type in (14,18) or (p.seq_type=22 and p.from_assets=p.to_assets))), "
+        "(select coalesce(sum(curr_count),0) from payment_seq p where p.from_assets=a.assets_id "
+        "  and p.seq_type in (17,19)), "
+        "(select coalesce(sum(amount),0) from payment_seq p where p.from_assets=a.assets_id "
+        "  and p.seq_type in (17,19)) "
+        "from assets a join acctbk_item_def i on i.accbk_item=a.acctbk_item "
+        "where i.assets_type in (2,3)"));
+    if (!q.open(err)) return bad << QStringLiteral("asset list: ") + err;
+    for (q.first(); !q.eof(); q.next()) {
+        const QString id = q.field(0).asString();
+        const double countNow = q.field(1).asFloat(), sold = q.field(2).asFloat(),
+                     soldValue = q.field(3).asFloat(), bought = q.field(4).asFloat(),
+                     journalSold = q.field(5).asFloat(), journalValue = q.field(6).asFloat();
+        if (std::abs(countNow - (bought - journalSold)) > 1e-9)
+            bad << QString("asset %1: count_now %2, journal %3")
+                       .arg(id, num(countNow), num(bought - journalSold));
+        if (std::abs(sold - journalSold) > 1e-9 || cents(soldValue) != cents(journalValue))
+            bad << QString("asset %1: sold %2 for %3, journal %4 for %5")
+                       .arg(id, num(sold), num(soldValue), num(journalSold), num(journalValue));
+    }
+    return bad;
+}
+
+}  // namespace
+
+const QStringList& OperationNames() {
+    static const QStringList names = [] {
+        QStringList n;
+        for (const Operation& op : operations()) n << QString::fromLatin1(op.name);
+        return n;
+    }();
+    return names;
+}
+
+QMap<QString, double> OpeningBalances() {
+    return {{QStringLiteral("1"), kCashOpening}, {QStringLiteral("2"), kCardOpening}};
+}
+
+bool Seed(TQvModel& model, QString& error) {
+    CurrentUserId = QStringLiteral("100000");
+    CurrentUserName = kAdmin;
+    moneyAsset(model, 1, kCash, 10, kCashOpening, error);
+    moneyAsset(model, 2, kCard, 12, kCardOpening, error);
+    if (error.isEmpty())
+        exec(model, QStringLiteral("update Seq set SeqId=10 where SeqType=3"), error);
+    if (!error.isEmpty()) return false;
+    // Backup 1 holds the book before the bookings below (the restore's source).
+    manualBackup(QStringLiteral("开始"));
+    if (!buyFixed(QStringLiteral("住房"), "300000", "50000", 1, "250000", false) ||
+        !buyFixed(QStringLiteral("汽车"), "80000", "30000", 1, "50000", false) ||
+        !buyInvest(codes::kInvestBuyNew, "100", "1000", "10", 2, 0, false) ||
+        !sell(codes::kSeqInvestSell, kInvest, "10", "110", 2, false) || !repay()) {
+        error = QStringLiteral("seed bookings failed");
+        return false;
+    }
+    if (!moneyWindow<TSeqMoneyInForm>([](TSeqMoneyInForm& w) { choose(w.CBToBook, kCash); }))
+        return false;
+    if (!exitCopy()) {
+        error = QStringLiteral("seed exit copy failed");
+        return false;
+    }
+    QFile::remove(model.ProgramFolder() + QStringLiteral("data/bakdb/system/Ledgora.mdb"));
+    return true;
+}
+
+bool RunOperation(const QString& name) {
+    CurrentUserId = QStringLiteral("100000");
+    CurrentUserName = kAdmin;
+    for (const Operation& op : operations())
+        if (name == QLatin1String(op.name)) {
+            op.run();
+            return true;
+        }
+    return false;
+}
+
+QStringList DumpFinance(TQvModel& model) {
+    return dumpTables(model.ConnectQV, tablesOf(model.ConnectQV));
+}
+
+QStringList DumpCatalogue(TQvModel& model) {
+    // The files are named by their place in the program folder, wherever that is.
+    return dumpTables(model.ConnectAll, {QStringLiteral("bak_db")}, {QStringLiteral("bak_time")})
+        .replaceInStrings(model.ProgramFolder(), QStringLiteral("<folder>/"));
+}
+
+QMap<QString, int> Counters(TQvModel& model) {
+    QMap<QString, int> out;
+    for (const auto& [prefix, conn] :
+         {std::pair{"main", &model.ConnectQV}, std::pair{"all", &model.ConnectAll}}) {
+        db::Query q(conn);
+        q.setSql(QStringLiteral("select SeqType, SeqId from Seq"));
+        QString err;
+        if (!q.open(err)) continue;
+        for (q.first(); !q.eof(); q.next())
+            out[QString::fromLatin1(prefix) + "/" + q.field(0).asString()] = q.field(1).asInteger();
+    }
+    return out;
+}
+
+QStringList CheckFinanceFile(const QString& path) {
+    QString password, err;
+    if (!DatabasePassword(CurrentInstallSettings(), password, err)) return {err};
+    db::Connection c;
+    if (!c.open(path, password, err)) return {path + QStringLiteral(": ") + err};
+    QStringList bad = checkFinance(c);
+    for (QString& b : bad) b = QFileInfo(path).fileName() + QStringLiteral(": ") + b;
+    return bad;
+}
+
+QStringList CheckOpenModel(TQvModel& model) {
+    QStringList bad = checkFinance(model.ConnectQV);
+    QString err;
+    const double seq = scalar(model.ConnectAll, "select SeqId from Seq where SeqType=1", err);
+    const double top = scalar(model.ConnectAll, "select max(bak_id) from bak_db", err);
+    if (!(seq > top || std::isnan(top)))
+        bad << QString("backup counter %1, not above %2").arg(seq).arg(top);
+    db::Query q(&model.ConnectAll);
+    q.setSql(QStringLiteral("PRAGMA integrity_check"));
+    if (!q.open(err) || q.field(0).asString() != QLatin1String("ok"))
+        bad << QStringLiteral("catalogue integrity_check: ") + err + q.field(0).asString();
+    return bad;
+}
+
+QStringList LeftoverFiles(const QString& folder) {
+    QStringList out;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString name = it.fileName();
+        const bool temp = (name.startsWith(QLatin1Char('.')) && name.size() > 8 &&
+                           name[name.size() - 7] == QLatin1Char('.')) ||
+                          name.endsWith(QLatin1String(".tmp")) ||
+                          name.endsWith(QLatin1String(".old")) ||
+                          name.endsWith(QLatin1String("-journal"));
+        if (temp) out << QDir(folder).relativeFilePath(path);
+    }
+    out.sort();
+    return out;
+}
+
+bool CopyTree(const QString& from, const QString& to) {
+    QDir src(from);
+    if (!QDir().mkpath(to)) return false;
+    for (const QFileInfo& e :
+         src.entryInfoList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        const QString target = to + QLatin1Char('/') + e.fileName();
+        if (e.isDir()) {
+            if (!CopyTree(e.filePath(), target)) return false;
+        } else if (!QFile::copy(e.filePath(), target)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace reliability

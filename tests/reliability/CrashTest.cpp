@@ -184,3 +184,108 @@ INSTANTIATE_TEST_SUITE_P(Operations, CrashTest, ::testing::ValuesIn(OperationLis
                          [](const auto& info) { return info.param; });
 
 }  // namespace
+
+namespace {
+
+// ---- A full disk: the same operations with every file they write limited
+// to a size (RLIMIT_FSIZE in the child), from nothing at all to more than
+// the book needs.
+
+QByteArray sha1Of(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1);
+}
+
+// The copies an operation must leave alone: the manual backups, and the exit
+// copy unless the operation is the exit copy itself.
+QMap<QString, QByteArray> earlierCopies(const QString& folder, const QString& op) {
+    QMap<QString, QByteArray> out;
+    const QString bak = folder + "data/bakdb/";
+    for (const QString& f : QDir(bak).entryList({"*.mdb"}, QDir::Files)) out[f] = sha1Of(bak + f);
+    if (op != "exit_copy") out["logout/Ledgora.mdb"] = sha1Of(bak + "logout/Ledgora.mdb");
+    return out;
+}
+
+class DiskFullTest : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(DiskFullTest, EachOperationSucceedsOrFailsWithItsMessage) {
+    const QString op = QString::fromStdString(GetParam());
+    State before, after;
+    {
+        Launched l(SeedFolder());
+        ASSERT_TRUE(l.ready());
+        before = ReadState(l.model());
+    }
+    {
+        WorkFolder w;
+        ASSERT_TRUE(runHelper(w.path(), op, 0).finished);
+        Launched l(w.path());
+        ASSERT_TRUE(l.ready());
+        after = ReadState(l.model());
+    }
+    const QMap<QString, QByteArray> copies = earlierCopies(SeedFolder(), op);
+    const long limits[] = {0,     100,   512,   1024,  2048,  4096,  8192,
+                           12288, 16384, 17407, 17408, 20480, 32768, 1 << 20};
+    const long count = long(std::size(limits));
+    int tried = 0, ok = 0, failed = 0;
+    QStringList failures;
+    for (const long i : StepsToTry(count, 5)) {
+        const long limit = limits[i - 1];
+        WorkFolder w;
+        ++tried;
+        QProcess p;
+        p.start(QStringLiteral(LEDGORA_CRASH_HELPER),
+                {w.path(), op, QString("fsize:%1").arg(limit)});
+        QStringList bad, prompts;
+        if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode())
+            bad << "the operation did not end normally: " + QString::fromUtf8(p.readAll());
+        for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split('\n'))
+            if (line.startsWith("prompt=")) prompts << line.mid(7);
+        const QStringList errors = prompts.filter(QRegularExpression("^[12]:"));
+        const QStringList successes = prompts.filter(QRegularExpression("^0:.*成功"));
+        {
+            Launched l(w.path());
+            if (!l.ready()) {
+                bad << "launch failed: " + l.prompts().texts().join(" / ");
+            } else {
+                const State s = ReadState(l.model());
+                if (s == before) {
+                    ++failed;
+                    if (!successes.isEmpty()) bad << "success claimed: " + successes.join(" / ");
+                    if (prompts.isEmpty()) bad << "failed without a message";
+                } else if (s == after) {
+                    ++ok;
+                    if (!errors.isEmpty()) bad << "done, yet an error shown: " + errors.join(" / ");
+                } else {
+                    bad << "between before and after:\n" +
+                               Difference(before.finance + before.catalogue,
+                                          s.finance + s.catalogue);
+                }
+                bad << CountersOutside(s, before, after) << CheckOpenModel(l.model());
+            }
+        }
+        bad << checkCopies(w.path());
+        const QMap<QString, QByteArray> now = earlierCopies(w.path(), op);
+        for (auto it = copies.begin(); it != copies.end(); ++it)
+            if (now.value(it.key()) != it.value()) bad << "copy changed: " + it.key();
+        QStringList left = LeftoverFiles(w.path());
+        left.removeAll("data/Ledgora.mdb.old");
+        for (const QString j : {"data/Ledgora.mdb-journal", "data/QuvanAll.mdb-journal"})
+            if (left.contains(j) && coldJournal(w.path() + j)) left.removeAll(j);
+        if (!left.isEmpty()) bad << "left behind: " + left.join(", ");
+        if (!bad.isEmpty())
+            failures << QString("files limited to %1 bytes (%2):\n  ")
+                                .arg(limit)
+                                .arg(prompts.join(" / ")) +
+                            bad.join("\n  ");
+    }
+    std::printf("[disk full] %s: %d limits tried, %d done, %d refused with a message\n",
+                qPrintable(op), tried, ok, failed);
+    EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Operations, DiskFullTest, ::testing::ValuesIn(OperationList()),
+                         [](const auto& info) { return info.param; });
+
+}  // namespace

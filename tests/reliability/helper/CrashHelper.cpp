@@ -5,6 +5,11 @@
 // SQLite makes on a database or journal file (a VFS over the system's own).
 //
 //   ledgora-crash-helper FOLDER OPERATION N
+//   ledgora-crash-helper FOLDER OPERATION fsize:BYTES
+//
+// The second form runs the operation with the files it may grow limited to
+// BYTES (RLIMIT_FSIZE, SIGXFSZ ignored: a write past it fails with EFBIG), as
+// on a full disk, and prints what N = 0 prints.
 //
 // N = 0 runs the operation to its end and prints "steps=<count>" and every
 // message shown ("prompt=<level>:<text>"). Nothing is counted before the
@@ -12,6 +17,7 @@
 
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -184,7 +190,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const QString folder = QString::fromLocal8Bit(argv[1]);
     const QString operation = QString::fromLocal8Bit(argv[2]);
-    killAt = std::atol(argv[3]);
+    const QByteArray mode = argv[3];
+    const bool limited = mode.startsWith("fsize:");
+    killAt = limited ? 0 : std::atol(argv[3]);
     tracing = qgetenv("LEDGORA_CRASH_TRACE") == "1";
 
     installVfs();
@@ -199,6 +207,12 @@ int main(int argc, char** argv) {
         LaunchResult::Ready) {
         std::fprintf(stderr, "launch failed\n");
         return 3;
+    }
+    if (limited) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlim_t bytes = rlim_t(mode.mid(6).toLongLong());
+        const struct rlimit limit = {bytes, bytes};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 4;
     }
     counting = true;
     const bool known = reliability::RunOperation(operation);

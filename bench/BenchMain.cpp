@@ -1,9 +1,12 @@
-// ledgora-bench: times a booking, an undo, the undo window's list and the
-// monthly statistics on a generated household book and a large book, each
-// against its physical floor (raw SQLCipher and a plain file copy) measured
-// in the same run on the same file.
+// ledgora-bench: times the bookings of every kind and their undo, the undo
+// window's list, the monthly statistics, the journal and asset queries, the
+// workbook export and the start-up on a generated household book and a large
+// book, each against its physical floor (raw SQLCipher, a plain file copy,
+// the raw workbook writer, a minimal Qt program) measured in the same run on
+// the same file; and the memory the large book's list takes.
 //
-//   ledgora-bench [--sizes household,large] [--reps N] [--only booking|list|stats]
+//   ledgora-bench [--sizes household,large] [--reps N]
+//                 [--only booking|assets|list|stats|queries|startup|memory]
 //
 // The program folders are made below $TMPDIR (or /tmp) and removed at the end.
 
@@ -20,9 +23,12 @@
 #include <memory>
 #include <vector>
 
+#include "bench/AssetBook.h"
 #include "bench/Book.h"
 #include "bench/RawDb.h"
+#include "bench/Report.h"
 #include "bench/Samples.h"
+#include "bench/Timings.h"
 #include "bookkeeping/BookingWrites.h"
 #include "bookkeeping/SeqUndoFrm.h"
 #include "bookkeeping/SeqUndoFun.h"
@@ -39,75 +45,13 @@ using bench::Die;
 using bench::Samples;
 using bench::timeMs;
 
-struct Size {
-    const char* name;
-    int rows;
-    int bookingReps;
-    int listReps;
-    int statReps;
-};
+using bench::AddLine;
+using bench::Alternate;
+using bench::Size;
 
-struct Line {
-    QString name;
-    QString size;
-    Samples ours;
-    Samples floor;
-    double target;  // 0: information only
-};
-
-std::vector<Line> gLines;
 QString gOnly;  // one group of measurements (for profiling); empty: all
 
-// Runs both, swapping which goes first on every other repetition, so that
-// neither always meets a warm or a cold cache.
-template <class A, class B>
-void alternate(int rep, A&& ours, B&& floor) {
-    if (rep % 2 == 0) {
-        ours();
-        floor();
-    } else {
-        floor();
-        ours();
-    }
-}
-
-void addLine(const QString& name, const char* size, const Samples& ours, const Samples& floor,
-             double target) {
-    gLines.push_back({name, QString::fromLatin1(size), ours, floor, target});
-}
-
-QString spread(const Samples& s) {
-    return QStringLiteral("%1 (%2..%3)")
-        .arg(s.median(), 0, 'f', 2)
-        .arg(s.p10(), 0, 'f', 2)
-        .arg(s.p90(), 0, 'f', 2);
-}
-
-void printLines() {
-    std::printf("%-34s %-10s %5s  %-28s %-28s %6s  %s\n", "measurement", "size", "reps",
-                "ours ms median (p10..p90)", "floor ms median (p10..p90)", "ratio", "target");
-    for (const Line& l : gLines) {
-        const double ratio = l.floor.median() > 0 ? l.ours.median() / l.floor.median() : 0;
-        QString target = QStringLiteral("-");
-        if (l.target > 0)
-            target = QStringLiteral("<= %1 %2")
-                         .arg(l.target, 0, 'f', 1)
-                         .arg(ratio <= l.target ? QStringLiteral("ok") : QStringLiteral("MISSED"));
-        const QString floorText = l.floor.empty() ? QStringLiteral("-") : spread(l.floor);
-        const QString ratioText =
-            l.floor.empty() ? QStringLiteral("-") : QString::number(ratio, 'f', 2);
-        std::printf("%-34s %-10s %5d  %-28s %-28s %6s  %s\n", l.name.toUtf8().constData(),
-                    l.size.toUtf8().constData(), l.ours.count(),
-                    spread(l.ours).toUtf8().constData(), floorText.toUtf8().constData(),
-                    ratioText.toUtf8().constData(), target.toUtf8().constData());
-    }
-}
-
-long peakKb() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss;
-}
+bool wanted(const char* group) { return gOnly.isEmpty() || gOnly == QLatin1String(group); }
 
 // The steps of one booking, timed one by one.
 struct BookingParts {
@@ -214,36 +158,36 @@ void TimeBookingAndUndo(bench::Book& book, bench::RawDb& raw, ui::ScriptedPrompt
                 copyNoSync.add(cn);
             }
         };
-        alternate(rep, ours, floor);
+        Alternate(rep, ours, floor);
     }
-    addLine(QStringLiteral("booking: one income, end to end"), size.name, booking, floorBooking,
-            1.5);
-    addLine(QStringLiteral("  booking part: journal id"), size.name, partId, {}, 0);
-    addLine(QStringLiteral("  booking part: GetAssetsBalance"), size.name, partBalance, {}, 0);
-    addLine(QStringLiteral("  booking part: SaveSafetyCopy"), size.name, partCopy, {}, 0);
-    addLine(QStringLiteral("  booking part: WriteMoneyIn"), size.name, partWrite, {}, 0);
-    addLine(QStringLiteral("undo: one income, end to end"), size.name, undo, floorUndo, 1.5);
-    addLine(QStringLiteral("  floor part: counter update"), size.name, counterIn, {}, 0);
-    addLine(QStringLiteral("  floor part: insert+update txn"), size.name, txnIn, {}, 0);
-    addLine(QStringLiteral("  floor part: delete+update txn"), size.name, txnOut, {}, 0);
-    addLine(QStringLiteral("  floor part: file copy + fsync"), size.name, copy, {}, 0);
-    addLine(QStringLiteral("  info: file copy without fsync"), size.name, copyNoSync, {}, 0);
+    AddLine(QStringLiteral("booking: one income, end to end"), size.name, booking, floorBooking,
+            1.3);
+    AddLine(QStringLiteral("  booking part: journal id"), size.name, partId, {}, 0);
+    AddLine(QStringLiteral("  booking part: GetAssetsBalance"), size.name, partBalance, {}, 0);
+    AddLine(QStringLiteral("  booking part: SaveSafetyCopy"), size.name, partCopy, {}, 0);
+    AddLine(QStringLiteral("  booking part: WriteMoneyIn"), size.name, partWrite, {}, 0);
+    AddLine(QStringLiteral("undo: one income, end to end"), size.name, undo, floorUndo, 1.3);
+    AddLine(QStringLiteral("  floor part: counter update"), size.name, counterIn, {}, 0);
+    AddLine(QStringLiteral("  floor part: insert+update txn"), size.name, txnIn, {}, 0);
+    AddLine(QStringLiteral("  floor part: delete+update txn"), size.name, txnOut, {}, 0);
+    AddLine(QStringLiteral("  floor part: file copy + fsync"), size.name, copy, {}, 0);
+    AddLine(QStringLiteral("  info: file copy without fsync"), size.name, copyNoSync, {}, 0);
 }
 
 // ---- The undo window's list over the whole range, into its model.
-void TimeList(bench::Book& book, bench::RawDb& raw, const Size& size) {
+void TimeList(bench::Book& book, bench::RawDb& raw, const Size& size, int listed) {
     TQvModel& m = book.model();
     const UndoFilter all{
         QString::fromLatin1(bench::kFirstDay), QString::fromLatin1(bench::kLastDay), {}, {}};
     QString err;
     if (!QueryUndoList(m, all, err)) Die(err);
-    if (m.DsUndoPaymentSeq.rowCount() != size.rows)
+    if (m.DsUndoPaymentSeq.rowCount() != listed)
         Die(QStringLiteral("the list holds %1 rows").arg(m.DsUndoPaymentSeq.rowCount()));
     bench::RawStatement floor(raw.handle(), m.ADUndoPaymentSeq.sql());
     floor.bind({{QStringLiteral(":date_from"), all.dateFrom},
                 {QStringLiteral(":date_to"), all.dateTo},
                 {QStringLiteral(":status"), qlonglong(0)}});
-    if (floor.stepAll() != size.rows) Die(QStringLiteral("the floor list differs"));
+    if (floor.stepAll() != listed) Die(QStringLiteral("the floor list differs"));
 
     Samples ours, raws;
     for (int rep = -1; rep < size.listReps; ++rep) {
@@ -252,19 +196,19 @@ void TimeList(bench::Book& book, bench::RawDb& raw, const Size& size) {
             const double t = timeMs([&] {
                 if (!QueryUndoList(m, all, err)) Die(err);
             });
-            if (m.DsUndoPaymentSeq.rowCount() != size.rows) Die(QStringLiteral("rows differ"));
+            if (m.DsUndoPaymentSeq.rowCount() != listed) Die(QStringLiteral("rows differ"));
             if (rep >= 0) ours.add(t);
         };
         auto f = [&] {
             int rows = 0;
             const double t = timeMs([&] { rows = floor.stepAll(); });
-            if (rows != size.rows) Die(QStringLiteral("floor rows differ"));
+            if (rows != listed) Die(QStringLiteral("floor rows differ"));
             if (rep >= 0) raws.add(t);
         };
-        alternate(rep, o, f);
+        Alternate(rep, o, f);
     }
     m.ADUndoPaymentSeq.close();
-    addLine(QStringLiteral("undo list: whole range into model"), size.name, ours, raws, 2.0);
+    AddLine(QStringLiteral("undo list: whole range into model"), size.name, ours, raws, 1.5);
 
     // For comparison, the whole window shown: its list again (as after an
     // undo), sorted newest first in the grid, with the footer's sum.
@@ -277,13 +221,13 @@ void TimeList(bench::Book& book, bench::RawDb& raw, const Size& size) {
     Samples window;
     for (int rep = -1; rep < std::max(3, size.listReps / 2); ++rep) {
         const double t = timeMs([&] { form->SpSelectClick(); });
-        if (m.DsUndoPaymentSeq.rowCount() != size.rows) Die(QStringLiteral("window rows differ"));
+        if (m.DsUndoPaymentSeq.rowCount() != listed) Die(QStringLiteral("window rows differ"));
         if (rep >= 0) window.add(t);
         QCoreApplication::processEvents();
     }
     form.reset();
     m.ADUndoPaymentSeq.close();
-    addLine(QStringLiteral("  info: undo window re-list, shown"), size.name, window, raws, 0);
+    AddLine(QStringLiteral("undo window re-list, shown"), size.name, window, raws, 1.5);
 }
 
 // ---- The monthly statistics over the whole range, through the window.
@@ -326,11 +270,18 @@ void TimeStatistics(bench::Book& book, bench::RawDb& raw, const Size& size) {
             });
             if (rep >= 0) layer.add(q);
         };
-        alternate(rep, o, f);
+        Alternate(rep, o, f);
     }
-    addLine(QStringLiteral("monthly statistics: whole range"), size.name, ours, raws, 1.5);
-    addLine(QStringLiteral("  info: its statement via db::Query"), size.name, layer, raws, 0);
+    AddLine(QStringLiteral("monthly statistics: whole range"), size.name, ours, raws, 1.3);
+    AddLine(QStringLiteral("  info: its statement via db::Query"), size.name, layer, raws, 0);
 }
+
+struct MemoryLine {
+    const char* size;
+    int rows;
+    bench::MemoryFigures figures;
+};
+std::vector<MemoryLine> gMemory;
 
 void RunSize(const Size& size) {
     std::printf("[%s] generating %d journal rows over %d money assets ...\n", size.name, size.rows,
@@ -338,20 +289,30 @@ void RunSize(const Size& size) {
     std::fflush(stdout);
     bench::Book book;
     const double tg = timeMs([&] { book.Generate(size.rows); });
-    book.CheckBalances(size.rows);
-    std::printf("[%s] generated in %.1f s; balances agree with the journal; file %.1f MB\n",
-                size.name, tg / 1000.0, double(book.FileBytes()) / 1e6);
+    bench::AssetBookInfo info;
+    const double ta = timeMs([&] { info = bench::GenerateAssets(book.model(), size.assetUnits); });
+    const int rows = size.rows + info.journalRows;
+    book.CheckBalances(rows);
+    bench::CheckAssets(book.model());
+    std::printf("[%s] generated in %.1f s, then %d asset bookings (%d physical assets, %d loans, "
+                "%d investments) in %.1f s; %d journal rows; balances, quantities and sales agree "
+                "with the journal; file %.1f MB\n",
+                size.name, tg / 1000.0, info.journalRows, info.physical, info.loans,
+                info.investments, ta / 1000.0, rows, double(book.FileBytes()) / 1e6);
     std::fflush(stdout);
 
     ui::ScriptedPrompter prompts;
     bench::RawDb raw(book.model().MainDbPath(), book.password());
-    if (gOnly.isEmpty() || gOnly == QLatin1String("booking"))
-        TimeBookingAndUndo(book, raw, prompts, size);
-    if (gOnly.isEmpty() || gOnly == QLatin1String("list")) TimeList(book, raw, size);
-    if (gOnly.isEmpty() || gOnly == QLatin1String("stats")) TimeStatistics(book, raw, size);
-    book.CheckBalances(size.rows);
-    std::printf("[%s] done; balances still agree; peak memory so far %.1f MB\n", size.name,
-                double(peakKb()) / 1024.0);
+    if (wanted("booking")) TimeBookingAndUndo(book, raw, prompts, size);
+    if (wanted("assets")) bench::TimeAssetBookings(book, raw, prompts, size, info);
+    if (wanted("list")) TimeList(book, raw, size, rows);
+    if (wanted("stats")) TimeStatistics(book, raw, size);
+    if (wanted("queries")) bench::TimeQueries(book, raw, prompts, size);
+    if (wanted("startup")) bench::TimeStartup(book, size);
+    book.CheckBalances(rows);
+    bench::CheckAssets(book.model());
+    if (wanted("memory")) gMemory.push_back({size.name, rows, bench::MeasureMemory(book)});
+    std::printf("[%s] done; balances, quantities and sales still agree\n", size.name);
     std::fflush(stdout);
 }
 
@@ -362,9 +323,14 @@ int main(int argc, char** argv) {
 #ifndef NDEBUG
     std::fprintf(stderr, "ledgora-bench: built without optimisation; the figures mean little\n");
 #endif
+    if (argc > 1 && qstrcmp(argv[1], "--startup-child") == 0)
+        return bench::StartupChild(argc, argv);
+    if (argc > 1 && qstrcmp(argv[1], "--memory-child") == 0)
+        return bench::MemoryChild(argc, argv);
     QApplication app(argc, argv);
 
-    std::vector<Size> sizes = {{"household", 20000, 40, 30, 30}, {"large", 200000, 20, 10, 15}};
+    std::vector<Size> sizes = {{"household", 20000, 1, 40, 30, 30},
+                               {"large", 200000, 10, 20, 10, 15}};
     QStringList wanted = {QStringLiteral("household"), QStringLiteral("large")};
     int reps = 0;
     const QStringList args = app.arguments();
@@ -378,7 +344,7 @@ int main(int argc, char** argv) {
         else {
             std::fprintf(stderr,
                          "usage: ledgora-bench [--sizes household,large] [--reps N] "
-                         "[--only booking|list|stats]\n");
+                         "[--only booking|assets|list|stats|queries|startup|memory]\n");
             return 2;
         }
     }
@@ -389,7 +355,18 @@ int main(int argc, char** argv) {
         RunSize(run);
     }
     std::printf("\n");
-    printLines();
-    std::printf("\npeak memory (ru_maxrss): %.1f MB\n", double(peakKb()) / 1024.0);
+    bench::PrintLines();
+    if (!gMemory.empty()) {
+        std::printf("\nmemory of a new process with the undo window shown over the whole range:\n");
+        for (const MemoryLine& l : gMemory)
+            std::printf("  %-10s %7d rows: data module open %.1f MB, list held %.1f MB, "
+                        "peak %.1f MB\n",
+                        l.size, l.figures.rows, l.figures.before, l.figures.held, l.figures.peak);
+        if (gMemory.size() == 2)
+            std::printf("  growth household -> large: %.1f MB held, %.1f MB peak\n",
+                        gMemory[1].figures.held - gMemory[0].figures.held,
+                        gMemory[1].figures.peak - gMemory[0].figures.peak);
+    }
+    std::printf("\npeak memory of the benchmark (ru_maxrss): %.1f MB\n", bench::PeakRssMb());
     return 0;
 }

@@ -203,7 +203,8 @@ void Book::CheckBalances(int expectedRows) {
     }
     if (!OpenSql(m.AdQuery,
                  QStringLiteral("select assets_id, balance from assets where "
-                                "assets_id<>0 order by assets_id"),
+                                "assets_id between 1 and %1 order by assets_id")
+                     .arg(kAssets),
                  error))
         Die(error);
     int assets = 0;

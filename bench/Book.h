@@ -31,7 +31,7 @@ public:
     // Writes rows journal rows (income, expense, transfer) over the 30 years
     // into assets 1..20, with their balance updates, in large transactions.
     void Generate(int rows);
-    // Compares every asset's balance with the sum of its journal (in minus
+    // Compares every money asset's balance with the sum of its journal (in minus
     // out, in cents) and the number of rows; ends the process on a mismatch.
     void CheckBalances(int expectedRows);
     int RowCount();

@@ -1,5 +1,7 @@
 #include "bench/RawDb.h"
 
+#include "bookkeeping/BookingWrites.h"
+
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -126,6 +128,9 @@ RawDb::RawDb(const QString& path, const QString& key) {
         db_, QStringLiteral("select balance from assets where assets_id=:a"));
     counter_ = std::make_unique<RawStatement>(
         db_, QStringLiteral("update Seq set SeqId=SeqId+1 where SeqType=1"));
+    insertAsset_ = std::make_unique<RawStatement>(db_, AssetInsertSql());
+    removeAsset_ = std::make_unique<RawStatement>(
+        db_, QStringLiteral("delete from assets where assets_id=:id"));
 }
 
 RawDb::~RawDb() {
@@ -134,6 +139,8 @@ RawDb::~RawDb() {
     update_.reset();
     select_.reset();
     counter_.reset();
+    insertAsset_.reset();
+    removeAsset_.reset();
     sqlite3_close_v2(db_);
 }
 
@@ -170,6 +177,65 @@ void RawDb::deleteAndUpdate(int seqId, int assetsId, double newBalance) {
     remove_->run();
     update_->bind({{QStringLiteral(":b"), newBalance}, {QStringLiteral(":a"), assetsId}});
     update_->run();
+    exec("COMMIT");
+}
+
+namespace {
+// Balances the floor's updates write back (assets 4.. of the money assets).
+constexpr int kFloorFirstAsset = 4;
+}  // namespace
+
+void RawDb::bookingWrites(const std::vector<int>& journalIds, const std::vector<int>& assetIds,
+                          int updates) {
+    std::vector<double> balances;
+    for (int u = 1; u < updates; ++u) balances.push_back(balance(kFloorFirstAsset + u - 1));
+    exec("BEGIN IMMEDIATE");
+    for (int id : assetIds) {
+        AssetRow row;
+        row.assetsId = id;
+        row.assetsName = QStringLiteral("floor");
+        row.acctbkItem = QStringLiteral("21");
+        row.userId = QStringLiteral("100000");
+        row.createDate = QStringLiteral("2025-01-15 09:00:00");
+        row.countNow = 1;
+        row.priceNow = 1000;
+        row.balance = 1000;
+        insertAsset_->bind(AssetInsertParams(row));
+        insertAsset_->run();
+    }
+    for (int id : journalIds) {
+        insert_->bind({{QStringLiteral(":id"), id},
+                       {QStringLiteral(":amount"), 0.0},
+                       {QStringLiteral(":to"), kFloorFirstAsset}});
+        insert_->run();
+    }
+    if (updates > 0) counter_->run();
+    for (int u = 1; u < updates; ++u) {
+        update_->bind({{QStringLiteral(":b"), balances[size_t(u - 1)]},
+                       {QStringLiteral(":a"), kFloorFirstAsset + u - 1}});
+        update_->run();
+    }
+    exec("COMMIT");
+}
+
+void RawDb::undoWrites(const std::vector<int>& journalIds, const std::vector<int>& assetIds,
+                       int updates) {
+    std::vector<double> balances;
+    for (int u = 0; u < updates; ++u) balances.push_back(balance(kFloorFirstAsset + u));
+    exec("BEGIN IMMEDIATE");
+    for (int u = 0; u < updates; ++u) {
+        update_->bind({{QStringLiteral(":b"), balances[size_t(u)]},
+                       {QStringLiteral(":a"), kFloorFirstAsset + u}});
+        update_->run();
+    }
+    for (int id : assetIds) {
+        removeAsset_->bind({{QStringLiteral(":id"), id}});
+        removeAsset_->run();
+    }
+    for (int id : journalIds) {
+        remove_->bind({{QStringLiteral(":id"), id}});
+        remove_->run();
+    }
     exec("COMMIT");
 }
 

@@ -57,6 +57,16 @@ public:
     // One undo's writes: begin, delete the journal row, update one balance, commit.
     void deleteAndUpdate(int seqId, int assetsId, double newBalance);
 
+    // A booking's writes in one transaction: the journal rows and asset rows
+    // (ids given, of the floor's own), then `updates` updates (the journal
+    // counter first, then balances written back unchanged).
+    void bookingWrites(const std::vector<int>& journalIds, const std::vector<int>& assetIds,
+                       int updates);
+    // An undo's writes in one transaction: `updates` balance updates, then
+    // the deletes of those rows.
+    void undoWrites(const std::vector<int>& journalIds, const std::vector<int>& assetIds,
+                    int updates);
+
 private:
     sqlite3* db_ = nullptr;
     std::unique_ptr<RawStatement> insert_;
@@ -64,6 +74,8 @@ private:
     std::unique_ptr<RawStatement> update_;
     std::unique_ptr<RawStatement> select_;
     std::unique_ptr<RawStatement> counter_;
+    std::unique_ptr<RawStatement> insertAsset_;
+    std::unique_ptr<RawStatement> removeAsset_;
 };
 
 // Copies from to `to` (created or truncated) with copy_file_range, then

@@ -2,11 +2,15 @@
 
 #include <sqlite3.h>
 
+#include <bit>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "platform/db/Connection.h"
 #include "platform/db/NumberText.h"
+#include "platform/db/TestHook.h"
 
 namespace db {
 
@@ -54,7 +58,7 @@ void Query::close() {
     const bool had = active_;
     if (had) emit aboutToReset();
     names_.clear();
-    rows_.clear();
+    rows_ = Rows();
     row_ = 0;
     active_ = false;
     affected_ = 0;
@@ -65,7 +69,7 @@ void Query::finalize() { close(); }
 
 void Query::setRecNo(int row) {
     if (row < 0) row = 0;
-    row_ = std::min<size_t>(size_t(row), rows_.size());
+    row_ = std::min<size_t>(size_t(row), rows_.count());
     emit currentChanged();
 }
 
@@ -78,22 +82,113 @@ int Query::fieldIndex(const QString& name) const {
 Field Query::fieldByName(const QString& name) const {
     const int i = fieldIndex(name);
     if (i < 0 || eof()) return {};
-    return Field(rows_[row_][size_t(i)]);
+    return Field(rows_.get(row_, i));
 }
 
 Field Query::field(int column) const {
     if (column < 0 || column >= names_.size() || eof()) return {};
-    return Field(rows_[row_][size_t(column)]);
+    return Field(rows_.get(row_, column));
 }
 
 QVariant Query::value(int row, int column) const {
-    if (row < 0 || size_t(row) >= rows_.size() || column < 0 || column >= names_.size()) return {};
-    return rows_[size_t(row)][size_t(column)];
+    if (row < 0 || size_t(row) >= rows_.count() || column < 0 || column >= names_.size())
+        return {};
+    return rows_.get(size_t(row), column);
 }
 
 void Query::setValue(int row, int column, const QVariant& v) {
-    if (row < 0 || size_t(row) >= rows_.size() || column < 0 || column >= names_.size()) return;
-    rows_[size_t(row)][size_t(column)] = v;
+    if (row < 0 || size_t(row) >= rows_.count() || column < 0 || column >= names_.size()) return;
+    rows_.set(size_t(row), column, v);
+}
+
+// ---- The buffered rows
+
+namespace {
+// Blocks of 64, 128, ... 8192 rows, then all of 8192: a one-row result takes
+// one small block, a long list no copy of itself while it grows.
+constexpr size_t kFirstRows = 64;
+constexpr size_t kGrowingBlocks = 8;
+constexpr size_t kBlockRows = kFirstRows << (kGrowingBlocks - 1);
+constexpr size_t kGrowingRows = kFirstRows * ((size_t(1) << kGrowingBlocks) - 1);
+}  // namespace
+
+void Query::Rows::reset(int columns) {
+    *this = Rows();
+    columns_ = columns;
+}
+
+void Query::Rows::locate(size_t r, size_t& block, size_t& cell) const {
+    size_t offset = 0;
+    if (r < kGrowingRows) {
+        block = size_t(std::bit_width(r / kFirstRows + 1)) - 1;
+        offset = r - kFirstRows * ((size_t(1) << block) - 1);
+    } else {
+        block = kGrowingBlocks + (r - kGrowingRows) / kBlockRows;
+        offset = (r - kGrowingRows) % kBlockRows;
+    }
+    cell = offset * size_t(columns_);
+}
+
+size_t Query::Rows::append() {
+    size_t block = 0, cell = 0;
+    locate(count_, block, cell);
+    if (block == blocks_.size()) {
+        const size_t cells =
+            (block < kGrowingBlocks ? kFirstRows << block : kBlockRows) * size_t(columns_);
+        blocks_.push_back({std::unique_ptr<std::uint64_t[]>(new std::uint64_t[cells]),
+                           std::unique_ptr<Kind[]>(new Kind[cells])});
+    }
+    return count_++;
+}
+
+void Query::Rows::put(size_t r, int column, Kind kind, std::uint64_t bits) {
+    size_t block = 0, cell = 0;
+    locate(r, block, cell);
+    blocks_[block].values[cell + size_t(column)] = bits;
+    blocks_[block].kinds[cell + size_t(column)] = kind;
+}
+
+QVariant Query::Rows::get(size_t r, int column) const {
+    size_t block = 0, cell = 0;
+    locate(r, block, cell);
+    const std::uint64_t bits = blocks_[block].values[cell + size_t(column)];
+    switch (blocks_[block].kinds[cell + size_t(column)]) {
+        case Kind::Integer:
+            return QVariant(qlonglong(std::bit_cast<qint64>(bits)));
+        case Kind::Real:
+            return QVariant(std::bit_cast<double>(bits));
+        case Kind::Text:
+            return QVariant(texts_[size_t(bits)]);
+        case Kind::Other:
+            return others_[size_t(bits)];
+        default:
+            return QVariant();
+    }
+}
+
+std::uint32_t Query::Rows::addText(QString text) {
+    texts_.push_back(std::move(text));
+    return std::uint32_t(texts_.size() - 1);
+}
+
+std::uint32_t Query::Rows::addOther(QVariant v) {
+    others_.push_back(std::move(v));
+    return std::uint32_t(others_.size() - 1);
+}
+
+void Query::Rows::set(size_t r, int column, const QVariant& v) {
+    // Numbers and texts as they are read; anything else is kept as given, so
+    // that it reads back the same.
+    if (!v.isValid())
+        put(r, column, Kind::Null, 0);
+    else if (v.typeId() == QMetaType::LongLong && !v.isNull())
+        put(r, column, Kind::Integer, std::bit_cast<std::uint64_t>(qint64(v.toLongLong())));
+    else if (v.typeId() == QMetaType::Double && !v.isNull())
+        put(r, column, Kind::Real, std::bit_cast<std::uint64_t>(v.toDouble()));
+    else if (v.typeId() == QMetaType::QString && !v.isNull())
+        put(r, column, Kind::Text, addText(v.toString()));
+    else
+        put(r, column, Kind::Other, addOther(v));
 }
 
 bool Query::open(QString& error) { return run(true, error); }
@@ -127,24 +222,37 @@ bool bindValue(sqlite3_stmt* s, int idx, const QVariant& v) {
 }
 
 // The texts of a list repeat (names of kinds, assets and members, dates):
-// once a result is long, each column remembers the texts it met lately, so a
+// once a result is long, each column remembers the texts it met lately (a
+// slot per hash) and, behind that, up to kMaxExact texts it met at all, so a
 // repeated text is one shared QString instead of a conversion and an
 // allocation per cell. Short results (most of them one row) never set it up.
 class TextCache {
 public:
     explicit TextCache(int columns) : columns_(size_t(columns)) {}
 
-    void activate() { slots_.resize(columns_ * kSlots); }
+    void activate() {
+        slots_.resize(columns_ * kSlots);
+        exact_.resize(columns_);
+    }
 
-    QVariant text(int column, const char* p, int n) {
-        if (slots_.empty() || n > kMaxCached) return QVariant(QString::fromUtf8(p, n));
+    // The index of the text from add (which stores a new one).
+    template <class Add>
+    std::uint32_t text(int column, const char* p, int n, Add&& add) {
+        if (slots_.empty() || n > kMaxCached) return add(QString::fromUtf8(p, n));
         Slot& s = slots_[size_t(column) * kSlots + (hash(p, n) & (kSlots - 1))];
         if (s.used && s.key.size() == size_t(n) && std::memcmp(s.key.data(), p, size_t(n)) == 0)
-            return s.value;
+            return s.index;
         s.used = true;
         s.key.assign(p, size_t(n));
-        s.value = QVariant(QString::fromUtf8(p, n));
-        return s.value;
+        Exact& e = exact_[size_t(column)];
+        const auto it = e.find(std::string_view(p, size_t(n)));
+        if (it != e.end()) {
+            s.index = it->second;
+        } else {
+            s.index = add(QString::fromUtf8(p, n));
+            if (e.size() < kMaxExact) e.emplace(s.key, s.index);
+        }
+        return s.index;
     }
 
     static constexpr size_t kLongResult = 32;  // rows before the cache is set up
@@ -152,10 +260,16 @@ public:
 private:
     static constexpr size_t kSlots = 64;  // a power of two
     static constexpr int kMaxCached = 64;
+    static constexpr size_t kMaxExact = 4096;
+    struct ViewHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view v) const { return std::hash<std::string_view>()(v); }
+    };
+    using Exact = std::unordered_map<std::string, std::uint32_t, ViewHash, std::equal_to<>>;
     struct Slot {
         bool used = false;
         std::string key;  // the UTF-8 bytes
-        QVariant value;
+        std::uint32_t index = 0;
     };
     static size_t hash(const char* p, int n) {
         size_t h = 1469598103934665603ull;  // FNV-1a
@@ -164,25 +278,8 @@ private:
     }
     size_t columns_;
     std::vector<Slot> slots_;
+    std::vector<Exact> exact_;
 };
-
-QVariant columnValue(sqlite3_stmt* s, int c, TextCache& texts) {
-    switch (sqlite3_column_type(s, c)) {
-        case SQLITE_INTEGER:
-            return QVariant(qlonglong(sqlite3_column_int64(s, c)));
-        case SQLITE_FLOAT:
-            return QVariant(sqlite3_column_double(s, c));
-        case SQLITE_NULL:
-            return QVariant();
-        case SQLITE_BLOB:
-            return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(s, c)),
-                                       sqlite3_column_bytes(s, c)));
-        default: {
-            const char* p = reinterpret_cast<const char*>(sqlite3_column_text(s, c));
-            return texts.text(c, p, sqlite3_column_bytes(s, c));
-        }
-    }
-}
 
 }  // namespace
 
@@ -193,6 +290,7 @@ bool Query::run(bool select, QString& error) {
         return false;
     }
     sqlite3* db = conn_->handle();
+    if (statementHook && !statementHook(sql_, error)) return false;
     const QByteArray text = sql_.toUtf8();
     Stmt st;
     const char* tail = nullptr;
@@ -218,16 +316,41 @@ bool Query::run(bool select, QString& error) {
         error = QStringLiteral("statement returns no result set");
         return false;
     }
-    std::vector<std::vector<QVariant>> rows;
+    Rows rows;
+    rows.reset(cols);
     QStringList names;
     for (int c = 0; c < cols; ++c) names << QString::fromUtf8(sqlite3_column_name(st.s, c));
     TextCache texts(cols);
+    auto addText = [&rows](QString t) { return rows.addText(std::move(t)); };
     while ((rc = sqlite3_step(st.s)) == SQLITE_ROW) {
-        std::vector<QVariant> row;
-        row.reserve(size_t(cols));
-        for (int c = 0; c < cols; ++c) row.push_back(columnValue(st.s, c, texts));
-        rows.push_back(std::move(row));
-        if (rows.size() == TextCache::kLongResult) texts.activate();
+        const size_t row = rows.append();
+        for (int c = 0; c < cols; ++c) {
+            switch (sqlite3_column_type(st.s, c)) {
+                case SQLITE_INTEGER:
+                    rows.put(row, c, Kind::Integer,
+                             std::bit_cast<std::uint64_t>(qint64(sqlite3_column_int64(st.s, c))));
+                    break;
+                case SQLITE_FLOAT:
+                    rows.put(row, c, Kind::Real,
+                             std::bit_cast<std::uint64_t>(sqlite3_column_double(st.s, c)));
+                    break;
+                case SQLITE_NULL:
+                    rows.put(row, c, Kind::Null, 0);
+                    break;
+                case SQLITE_BLOB:
+                    rows.put(row, c, Kind::Other,
+                             rows.addOther(QVariant(
+                                 QByteArray(static_cast<const char*>(sqlite3_column_blob(st.s, c)),
+                                            sqlite3_column_bytes(st.s, c)))));
+                    break;
+                default: {
+                    const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st.s, c));
+                    rows.put(row, c, Kind::Text,
+                             texts.text(c, p, sqlite3_column_bytes(st.s, c), addText));
+                }
+            }
+        }
+        if (rows.count() == TextCache::kLongResult) texts.activate();
     }
     if (rc != SQLITE_DONE) {
         error = QString::fromUtf8(sqlite3_errmsg(db));

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -54,14 +56,14 @@ public:
     bool exec(QString& error);
 
     bool active() const { return active_; }
-    bool eof() const { return row_ >= rows_.size(); }
+    bool eof() const { return row_ >= rows_.count(); }
     bool bof() const { return row_ == 0; }
     void first() {
         row_ = 0;
         emit currentChanged();
     }
     void next() {
-        if (row_ < rows_.size()) ++row_;
+        if (row_ < rows_.count()) ++row_;
         emit currentChanged();
     }
     void prior() {
@@ -69,10 +71,10 @@ public:
         emit currentChanged();
     }
     void last() {
-        row_ = rows_.empty() ? 0 : rows_.size() - 1;
+        row_ = rows_.count() == 0 ? 0 : rows_.count() - 1;
         emit currentChanged();
     }
-    int recordCount() const { return int(rows_.size()); }
+    int recordCount() const { return int(rows_.count()); }
     int recNo() const { return int(row_); }  // 0-based
     void setRecNo(int row);
     int rowsAffected() const { return affected_; }
@@ -96,13 +98,42 @@ signals:
     void currentChanged();
 
 private:
+    // The buffered rows: 9 bytes a cell (a kind and 8 bytes of value), texts
+    // kept once per query and shared by the cells that repeat them, rows in
+    // blocks that are never moved (a long list needs no copy of itself while
+    // it grows).
+    enum class Kind : std::uint8_t { Null, Integer, Real, Text, Other };
+    class Rows {
+    public:
+        size_t count() const { return count_; }
+        void reset(int columns);
+        size_t append();  // a new row, its cells to be put
+        void put(size_t r, int column, Kind kind, std::uint64_t bits);
+        QVariant get(size_t r, int column) const;
+        void set(size_t r, int column, const QVariant& v);
+        std::uint32_t addText(QString text);
+        std::uint32_t addOther(QVariant v);
+
+    private:
+        struct Block {
+            std::unique_ptr<std::uint64_t[]> values;
+            std::unique_ptr<Kind[]> kinds;
+        };
+        void locate(size_t r, size_t& block, size_t& cell) const;
+        int columns_ = 0;
+        size_t count_ = 0;
+        std::vector<Block> blocks_;
+        std::vector<QString> texts_;
+        std::vector<QVariant> others_;
+    };
+
     bool run(bool select, QString& error);
 
     Connection* conn_ = nullptr;
     QString sql_;
     Params params_;
     QStringList names_;
-    std::vector<std::vector<QVariant>> rows_;
+    Rows rows_;
     size_t row_ = 0;
     bool active_ = false;
     int affected_ = 0;

@@ -55,4 +55,47 @@ TEST(QueryLongResult, RepeatedTextsReadBackExactly) {
     EXPECT_EQ(q.value(101, 2).toString(), QStringLiteral("同"));
 }
 
+// The rows are kept in blocks of growing size: every row on either side of
+// a block's edge reads back its own numbers, in their stored types.
+TEST(QueryLongResult, EveryRowAcrossTheBlocksReadsBackItsNumbers) {
+    QTemporaryDir dir;
+    db::Connection c;
+    QString err;
+    ASSERT_TRUE(c.create(dir.path() + "/t.db", "k", err)) << err.toStdString();
+    db::Query q(&c);
+    q.setSql("with recursive r(i) as (select 0 union all select i+1 from r where i<29999) "
+             "select i, i*0.5, case when i%3=0 then NULL else -i end from r");
+    ASSERT_TRUE(q.open(err)) << err.toStdString();
+    ASSERT_EQ(q.recordCount(), 30000);
+    for (int i = 0; i < 30000; ++i) {
+        const QVariant a = q.value(i, 0), b = q.value(i, 1), n = q.value(i, 2);
+        ASSERT_EQ(a.typeId(), QMetaType::LongLong) << i;
+        ASSERT_EQ(a.toLongLong(), i) << i;
+        ASSERT_EQ(b.typeId(), QMetaType::Double) << i;
+        ASSERT_EQ(b.toDouble(), i * 0.5) << i;
+        if (i % 3 == 0)
+            ASSERT_FALSE(n.isValid()) << i;
+        else
+            ASSERT_EQ(n.toLongLong(), -i) << i;
+    }
+    q.last();
+    EXPECT_EQ(q.field(0).asInteger(), 29999);
+    q.next();
+    EXPECT_TRUE(q.eof());
+    EXPECT_TRUE(q.field(0).isNull());
+
+    // What the program writes into the buffer reads back as it was written.
+    const std::vector<QVariant> written = {QVariant(), QVariant(7), QVariant(true),
+                                           QVariant(qlonglong(-3)), QVariant(2.25),
+                                           QVariant(QStringLiteral("写")),
+                                           QVariant(QByteArray("\0b", 2))};
+    for (size_t k = 0; k < written.size(); ++k) {
+        const int row = 16319 + int(k);  // across the edge of the last growing block
+        q.setValue(row, 0, written[k]);
+        EXPECT_EQ(q.value(row, 0), written[k]) << k;
+        EXPECT_EQ(q.value(row, 0).typeId(), written[k].typeId()) << k;
+        EXPECT_EQ(q.value(row, 1).toDouble(), row * 0.5) << k;
+    }
+}
+
 }  // namespace

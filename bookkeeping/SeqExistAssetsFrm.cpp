@@ -147,6 +147,19 @@ bool TSeqExistAssetsForm::Refuse(QWidget* focus, const QString& text) {
     return false;
 }
 
+bool TSeqExistAssetsForm::CheckAssetChosen(const QString& text) {
+    if (AssetsId().isEmpty() || PanelText(QStringLiteral("a.assets_name")).isEmpty())
+        return Refuse(nullptr, text);
+    return true;
+}
+
+bool TSeqExistAssetsForm::CheckStillHeld() {
+    if (!(PanelNumber(QStringLiteral("count_now")) > 0))
+        return Refuse(findChild<QWidget*>(QStringLiteral("EDCountNow")),
+                      QStringLiteral("当前数量必须大于0"));
+    return true;
+}
+
 void TSeqExistAssetsForm::CBPayAssetsChange() { RefreshBalanceDisplay(CBPayAssets, EPayAssetsBlc); }
 
 void TSeqExistAssetsForm::SpAddPayClick() { MoneyAssetButton(CBPayAssets, EPayAssetsBlc); }

@@ -110,6 +110,12 @@ protected:
     // A refused input: the focus on the control (when one is named), then the
     // warning (ShowMsg 1). Always false.
     static bool Refuse(QWidget* focus, const QString& text);
+    // An asset is chosen and the panel shows its name; else text is refused
+    // without a focus.
+    bool CheckAssetChosen(const QString& text);
+    // The chosen asset's current quantity is above 0; else "当前数量必须大于0"
+    // is refused with the focus on EDCountNow.
+    bool CheckStillHeld();
 
 private:
     ExistAssetsSetup setup_;

@@ -64,8 +64,7 @@ void TSeqFixedAddPayForm::ResetInput() {
 }
 
 bool TSeqFixedAddPayForm::CheckInput() {
-    if (AssetsId().isEmpty() || PanelText(QStringLiteral("a.assets_name")).isEmpty())
-        return Refuse(nullptr, QStringLiteral("请选择要卖出的资产"));
+    if (!CheckAssetChosen(QStringLiteral("请选择要卖出的资产"))) return false;
     if (CBPayType->currentText().isEmpty())
         return Refuse(CBPayType, QStringLiteral("请选择支付类型"));
     if (!(EBuyAddCharge->value() > 0))

@@ -68,8 +68,7 @@ void TSeqFixedRetBorrForm::ResetInput() {
 }
 
 bool TSeqFixedRetBorrForm::CheckInput() {
-    if (AssetsId().isEmpty() || PanelText(QStringLiteral("a.assets_name")).isEmpty())
-        return Refuse(nullptr, QStringLiteral("请选择要还贷的资产"));
+    if (!CheckAssetChosen(QStringLiteral("请选择要还贷的资产"))) return false;
     const double x = EReturnBorrow->value();
     if (x < 0) return Refuse(EReturnBorrow, QStringLiteral("请输入还贷金额"));
     if (x > 0) {

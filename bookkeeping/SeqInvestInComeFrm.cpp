@@ -117,11 +117,7 @@ void TSeqInvestInComeForm::ResetInput() {
 }
 
 bool TSeqInvestInComeForm::CheckInput() {
-    if (AssetsId().isEmpty() || PanelText(QStringLiteral("a.assets_name")).isEmpty())
-        return Refuse(nullptr, QStringLiteral("请选择要收益的资产"));
-    if (!(PanelNumber(QStringLiteral("count_now")) > 0))
-        return Refuse(findChild<QWidget*>(QStringLiteral("EDCountNow")),
-                      QStringLiteral("当前数量必须大于0"));
+    if (!CheckAssetChosen(QStringLiteral("请选择要收益的资产")) || !CheckStillHeld()) return false;
     if (CBInComeType->currentText().isEmpty())
         return Refuse(CBInComeType, QStringLiteral("请选择收益类型"));
     const QString mode = ModeCode();

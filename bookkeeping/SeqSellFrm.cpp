@@ -129,10 +129,8 @@ bool TSeqSellForm::CheckInput() {
     QLineEdit* name = findChild<QLineEdit*>(QStringLiteral("DEName"));
     if (AssetsId().isEmpty() || !name || name->text().isEmpty())
         return Refuse(nullptr, QStringLiteral("请选择要卖出的资产"));
+    if (!CheckStillHeld()) return false;
     const double current = PanelNumber(QStringLiteral("count_now"));
-    if (!(current > 0))
-        return Refuse(findChild<QWidget*>(QStringLiteral("EDCountNow")),
-                      QStringLiteral("当前数量必须大于0"));
     const double q = ESellCount->value();
     if (!(q > 0)) return Refuse(ESellCount, QStringLiteral("卖出数量必须大于0,请重新输入"));
     if (q > current) return Refuse(ESellCount, QStringLiteral("卖出数量不能超过当前数量"));

@@ -14,6 +14,10 @@
 //      AssetLookupFailed() runs instead when that query fails.
 //   5. In SpAddClick read the chosen id with AssetsId() and the old values with
 //      PanelNumber/PanelText; after a booking call RefreshPanel().
+//   6. A window paid from or into a money asset points CBPayAssets,
+//      EPayAssetsBlc and SpAddPay at its controls and connects them to
+//      CBPayAssetsChange and SpAddPayClick. Its checks refuse with Refuse(),
+//      CheckAssetChosen() and CheckStillHeld().
 // Everything here shows its own messages; the window frees itself when closed.
 
 #include <QString>

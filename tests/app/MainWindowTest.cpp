@@ -398,8 +398,8 @@ TEST_F(MainWindowTest, ResetOrRestoreKeepsOnlyAMemberTheNewFileHolds) {
 namespace {
 
 // The menu tree and the tool bar as the user meets them, for the administrator
-// and for a member. enabled: 'y' always, 'b' only where its window is part of
-// this build (the tool button then follows its menu item).
+// and for a member. enabled: 'y' every command opens its window (a hidden
+// item counts as disabled).
 TEST_F(MainWindowTest, MenuTreeAndToolBarForAdministratorAndMember) {
     struct Item {
         const char* name;
@@ -410,51 +410,51 @@ TEST_F(MainWindowTest, MenuTreeAndToolBarForAdministratorAndMember) {
     };
     const std::vector<std::pair<Item, std::vector<Item>>> menus = {
         {{"N1", "系统管理", "", 'y', true},
-         {{"N_Operator", "家庭成员", "", 'b', false},
-          {"N6", "修改密码", "", 'b', true},
+         {{"N_Operator", "家庭成员", "", 'y', false},
+          {"N6", "修改密码", "", 'y', true},
           {"N9", "-", "", 'y', true},
-          {"N_Back", "数据备份", "", 'b', true},
-          {"N_Init", "数据恢复", "", 'b', true},
+          {"N_Back", "数据备份", "", 'y', true},
+          {"N_Init", "数据恢复", "", 'y', true},
           {"N10", "系统初始化", "", 'y', true},
           {"N7", "-", "", 'y', true},
           {"N17", "锁定屏幕", "", 'y', true},
-          {"N14", "系统设置", "", 'b', true},
+          {"N14", "系统设置", "", 'y', true},
           {"N18", "-", "", 'y', true},
           {"N5", "退出", "Alt+X", 'y', true}}},
         {{"N2", "系统配置", "", 'y', false},
-         {{"N_AcctBkItem", "资产科目配置", "", 'b', true},
-          {"N34", "银行配置", "", 'b', true},
+         {{"N_AcctBkItem", "资产科目配置", "", 'y', true},
+          {"N34", "银行配置", "", 'y', true},
           {"N13", "-", "", 'y', true},
-          {"N_DictDef", "货币类资产--收支类型配置", "", 'b', true},
-          {"N20", "实物类资产--交易类型配置", "", 'b', true},
-          {"N23", "投资类资产--交易类型配置", "", 'b', true}}},
+          {"N_DictDef", "货币类资产--收支类型配置", "", 'y', true},
+          {"N20", "实物类资产--交易类型配置", "", 'y', true},
+          {"N23", "投资类资产--交易类型配置", "", 'y', true}}},
         {{"N3", "资产管理", "", 'y', true},
          {{"N22", "创建货币类资产", "", 'y', true},
           {"N19", "-", "", 'y', true},
           {"N12", "货币类资产管理", "", 'y', true},
-          {"N24", "实物类资产管理", "", 'b', true},
-          {"N25", "投资类资产管理", "", 'b', true}}},
+          {"N24", "实物类资产管理", "", 'y', true},
+          {"N25", "投资类资产管理", "", 'y', true}}},
         {{"N16", "财务记帐", "", 'y', true},
          {{"NMoneyIn", "货币类--日常收入", "", 'y', true},
           {"NMoneyOut", "货币类--日常支出", "", 'y', true},
           {"NMoneyChg", "货币类--日常转帐", "", 'y', true},
           {"N27", "-", "", 'y', true},
-          {"NFixedIn", "实物类--买入", "", 'b', true},
-          {"NFixedAddPay", "实物类--附加支付", "", 'b', true},
-          {"NFixedRetBorr", "实物类--还贷款", "", 'b', true},
-          {"NFixedInCome", "实物类--其他收益", "", 'b', true},
-          {"NFixedSell", "实物类--卖出", "", 'b', true},
+          {"NFixedIn", "实物类--买入", "", 'y', true},
+          {"NFixedAddPay", "实物类--附加支付", "", 'y', true},
+          {"NFixedRetBorr", "实物类--还贷款", "", 'y', true},
+          {"NFixedInCome", "实物类--其他收益", "", 'y', true},
+          {"NFixedSell", "实物类--卖出", "", 'y', true},
           {"N30", "-", "", 'y', true},
-          {"NInvIn", "投资类--买入", "", 'b', true},
-          {"NInvInCome", "投资类--其他收益", "", 'b', true},
-          {"NInvSell", "投资类--卖出", "", 'b', true},
+          {"NInvIn", "投资类--买入", "", 'y', true},
+          {"NInvInCome", "投资类--其他收益", "", 'y', true},
+          {"NInvSell", "投资类--卖出", "", 'y', true},
           {"N39", "-", "", 'y', true},
           {"NSeqUndo", "记帐取消", "", 'y', true}}},
         {{"N15", "查询统计", "", 'y', true},
-         {{"NQueryAssets", "查询资产", "", 'b', true},
+         {{"NQueryAssets", "查询资产", "", 'y', true},
           {"NStatSeq", "记帐统计", "", 'y', true},
           {"N_MonthStat", "记帐分类统计", "", 'y', true},
-          {"NQuerySeq", "查询记帐流水", "", 'b', true}}},
+          {"NQuerySeq", "查询记帐流水", "", 'y', true}}},
         {{"N28", "窗口", "", 'y', true},
          {{"S1", "层叠窗体(&S)", "", 'y', true}, {"T1", "平铺窗体(&T)", "", 'y', true}}},
         {{"N4", "帮助", "", 'y', true},
@@ -532,7 +532,8 @@ TEST_F(MainWindowTest, MenuTreeAndToolBarForAdministratorAndMember) {
                 for (QAction* a : b->menu()->actions()) captions << a->text();
                 EXPECT_EQ(captions, QString(t.name) == "ToolButton1" ? fixedPopup : invPopup);
             } else {
-                EXPECT_EQ(b->isEnabled(), w.action(t.command)->isEnabled());
+                EXPECT_TRUE(b->isEnabled());
+                EXPECT_TRUE(w.action(t.command)->isEnabled());
             }
         }
         w.close();

@@ -29,6 +29,20 @@ void removeTemporaryCopies(QString programFolder) {
     QFile::remove(programFolder + QStringLiteral("data/Ledgora.mdb.tmp"));
 }
 
+// Once both files are open, SQLite has played back every journal that needed
+// it; one still there is a killed write's whose header was never completed
+// (empty or zero), which SQLite ignores.
+void removeColdJournals(QString programFolder) {
+    if (!programFolder.endsWith(QLatin1Char('/'))) programFolder += QLatin1Char('/');
+    for (const char* name : {"data/Ledgora.mdb-journal", "data/QuvanAll.mdb-journal"}) {
+        QFile f(programFolder + QLatin1String(name));
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        const QByteArray head = f.read(8);
+        f.close();
+        if (head.count('\0') == head.size()) f.remove();
+    }
+}
+
 }  // namespace
 
 LaunchResult PrepareLaunch(const QString& programFolder, InstanceLock& lock,
@@ -57,5 +71,7 @@ LaunchResult PrepareLaunch(const QString& programFolder, InstanceLock& lock,
     model = std::make_unique<TQvModel>(programFolder);
     QvModel = model.get();
     model->DataModuleCreate();
-    return model->FDbReady ? LaunchResult::Ready : LaunchResult::NoDatabase;
+    if (!model->FDbReady) return LaunchResult::NoDatabase;
+    removeColdJournals(programFolder);
+    return LaunchResult::Ready;
 }

@@ -145,17 +145,12 @@ TEST_P(CrashTest, AKillAtAnyStepLeavesTheBookBeforeOrAfter) {
         }
         bad << checkCopies(w.path());
         QStringList left = LeftoverFiles(w.path());
-        // Two leftovers do no harm and are counted, not failed: a journal
-        // whose header was never completed (SQLite ignores it and the next
-        // write replaces it) and the restore's aside copy of the book (its
+        // The restore's aside copy of the book is counted, not failed: its
         // failure message names it as where the book is kept, so no launch
-        // may delete it; the next restore does).
+        // may delete it; the next restore does.
         if (left.removeAll("data/Ledgora.mdb.old")) ++asideLeft;
         for (const QString j : {"data/Ledgora.mdb-journal", "data/QuvanAll.mdb-journal"})
-            if (left.contains(j) && coldJournal(w.path() + j)) {
-                left.removeAll(j);
-                ++coldJournals;
-            }
+            if (left.contains(j) && coldJournal(w.path() + j)) ++coldJournals;
         if (!left.isEmpty()) bad << "left behind: " + left.join(", ");
         if (bad.isEmpty())
             ++survived;
@@ -271,8 +266,6 @@ TEST_P(DiskFullTest, EachOperationSucceedsOrFailsWithItsMessage) {
             if (now.value(it.key()) != it.value()) bad << "copy changed: " + it.key();
         QStringList left = LeftoverFiles(w.path());
         left.removeAll("data/Ledgora.mdb.old");
-        for (const QString j : {"data/Ledgora.mdb-journal", "data/QuvanAll.mdb-journal"})
-            if (left.contains(j) && coldJournal(w.path() + j)) left.removeAll(j);
         if (!left.isEmpty()) bad << "left behind: " + left.join(", ");
         if (!bad.isEmpty())
             failures << QString("files limited to %1 bytes (%2):\n  ")

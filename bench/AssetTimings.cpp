@@ -219,6 +219,20 @@ void TimeAssetBookings(Book& book, RawDb& raw, ui::ScriptedPrompter& prompts, co
                 floorBooking, 1.3);
         AddLine(QStringLiteral("undo: %1").arg(QString::fromUtf8(c.name)), size.name, undo,
                 floorUndo, 1.3);
+        if (c.assetRows == 0) continue;
+        // The undo of a purchase first lists the asset's journal to find its
+        // other bookings: that statement alone, raw.
+        QString err;
+        if (!QueryPaymentSeq(m.AdQuery2, info.house, QString(), QString(), QString(), QString(),
+                             QString(), QStringLiteral("0"), QString(), err))
+            Die(err);
+        RawStatement scan(raw.handle(), m.AdQuery2.sql());
+        scan.bind({{QStringLiteral(":assets_id"), info.house.toLongLong()},
+                   {QStringLiteral(":status"), qlonglong(0)}});
+        Samples scans;
+        for (int rep = 0; rep < size.bookingReps; ++rep)
+            scans.add(timeMs([&] { scan.stepAll(); }));
+        AddLine(QStringLiteral("  info: its journal scan, raw"), size.name, scans, {}, 0);
     }
 }
 

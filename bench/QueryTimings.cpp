@@ -20,6 +20,7 @@
 #include "bench/Report.h"
 #include "bench/Timings.h"
 #include "core/DateModel.h"
+#include "core/PubDataBaseFun.h"
 #include "platform/db/Query.h"
 #include "platform/db/QueryModel.h"
 #include "platform/ui/DataGrid.h"
@@ -115,8 +116,18 @@ void TimeQueries(Book& book, RawDb& raw, ui::ScriptedPrompter& prompts, const Si
                 {QStringLiteral(":status"), qlonglong(0)}});
     if (floor.stepAll() != rows || rows < size.rows)
         Die(QStringLiteral("the journal query lists %1 rows").arg(rows));
-    Samples ours, raws;
+    Samples ours, raws, layer;
+    const QString statement = m.ADQryPaymentSeq.sql();
+    const db::Params params{{QStringLiteral(":date_from"), from},
+                            {QStringLiteral(":date_to"), to},
+                            {QStringLiteral(":status"), qlonglong(0)}};
     for (int rep = -1; rep < size.listReps; ++rep) {
+        if (rep >= 0)
+            layer.add(timeMs([&] {
+                QString error;
+                if (!OpenSql(m.AdQuery2, statement, error, params)) Die(error);
+            }));
+        m.AdQuery2.close();
         auto o = [&] {
             const double t = timeMs([&] {
                 form->SpSelectClick();
@@ -132,6 +143,7 @@ void TimeQueries(Book& book, RawDb& raw, ui::ScriptedPrompter& prompts, const Si
         Alternate(rep, o, f);
     }
     AddLine(QStringLiteral("journal query: whole range, shown"), size.name, ours, raws, 1.5);
+    AddLine(QStringLiteral("  info: its statement via db::Query"), size.name, layer, raws, 0);
 
     // ---- Its export of every row, through the window's command.
     const QString file = book.folder() + QStringLiteral("journal.xlsx");

@@ -239,6 +239,19 @@ void RawDb::undoWrites(const std::vector<int>& journalIds, const std::vector<int
     exec("COMMIT");
 }
 
+void OpenAndCheck(const QString& path, const QString& key) {
+    sqlite3* db = nullptr;
+    check(nullptr,
+          sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr),
+          "open");
+    const QByteArray k = key.toUtf8();
+    check(db, sqlite3_key(db, k.constData(), int(k.size())), "key");
+    for (const char* sql : {"PRAGMA cipher_compatibility = 3", "SELECT count(*) FROM sqlite_master",
+                            "PRAGMA journal_mode = DELETE", "PRAGMA quick_check(1)"})
+        check(db, sqlite3_exec(db, sql, nullptr, nullptr, nullptr), sql);
+    sqlite3_close_v2(db);
+}
+
 // ---- The copy
 
 void PlainCopy(const QString& from, const QString& to, bool sync) {

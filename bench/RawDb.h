@@ -82,6 +82,10 @@ private:
 // fsyncs the target when sync is true.
 void PlainCopy(const QString& from, const QString& to, bool sync);
 
+// Opens the file with the key as the program's connection does (its first
+// read included), runs quick_check(1) on it and closes it.
+void OpenAndCheck(const QString& path, const QString& key);
+
 // Ends the process with a message on stderr.
 [[noreturn]] void Die(const QString& what);
 

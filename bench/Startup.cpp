@@ -25,6 +25,7 @@
 #include "bench/Report.h"
 #include "bench/Timings.h"
 #include "core/DateModel.h"
+#include "core/InstallSettings.h"
 #include "platform/sys/InstanceLock.h"
 #include "bookkeeping/SeqUndoFrm.h"
 #include "core/CurrentUser.h"
@@ -82,7 +83,7 @@ private:
 };
 
 struct Stamps {
-    long long start = 0, login = 0, ok = 0, main = 0, shown = 0;
+    long long start = 0, login = 0, ok = 0, main = 0, shown = 0, opened = 0;
 };
 
 Stamps runChild(const QString& mode, const QString& folder) {
@@ -102,6 +103,7 @@ Stamps runChild(const QString& mode, const QString& folder) {
         if (f[0] == "ok") s.ok = v;
         if (f[0] == "main") s.main = v;
         if (f[0] == "shown") s.shown = v;
+        if (f[0] == "opened") s.opened = v;
     }
     return s;
 }
@@ -110,11 +112,22 @@ Stamps runChild(const QString& mode, const QString& folder) {
 
 int StartupChild(int argc, char** argv) {
     if (argc < 4) return 2;
-    const bool minimal = qstrcmp(argv[2], "minimal") == 0;
+    const bool withFiles = qstrcmp(argv[2], "minimal-files") == 0;
+    const bool minimal = withFiles || qstrcmp(argv[2], "minimal") == 0;
     const QString folder = QString::fromLocal8Bit(argv[3]);
     QApplication app(argc, argv);
     ShowWatch watch(minimal);
     app.installEventFilter(&watch);
+    if (withFiles) {
+        // The files' own cost at launch: both opened and checked, raw.
+        InstallSettings settings;
+        QString password, err;
+        if (!EnsureInstallSettings(folder + QStringLiteral("/"), settings, err) ||
+            !DatabasePassword(settings, password, err))
+            Die(err);
+        OpenAndCheck(folder + QStringLiteral("/data/Ledgora.mdb"), password);
+        OpenAndCheck(folder + QStringLiteral("/data/QuvanAll.mdb"), password);
+    }
     if (minimal) {
         QDialog d;
         d.setWindowTitle(QStringLiteral("提示"));
@@ -130,13 +143,14 @@ int StartupChild(int argc, char** argv) {
         std::fprintf(stderr, "the program did not start\n");
         return 1;
     }
+    stamp("opened");
     RunMainWindow(app);
     std::fprintf(stderr, "the main window was not shown\n");
     return 1;
 }
 
 void TimeStartup(Book& book, const Size& size) {
-    Samples toLogin, toMain, minimal;
+    Samples toLogin, toMain, minimal, toOpened;
     const int reps = std::max(5, size.statReps / 2);
     for (int rep = -1; rep < reps; ++rep) {
         auto o = [&] {
@@ -144,6 +158,7 @@ void TimeStartup(Book& book, const Size& size) {
             if (!s.login || !s.ok || !s.main) Die(QStringLiteral("the program's start-up failed"));
             if (rep >= 0) {
                 toLogin.add(double(s.login - s.start) / 1e6);
+                toOpened.add(double(s.opened - s.start) / 1e6);
                 toMain.add(double(s.main - s.ok) / 1e6);
             }
         };
@@ -154,18 +169,18 @@ void TimeStartup(Book& book, const Size& size) {
         };
         Alternate(rep, o, f);
     }
-    // What the files alone cost: both databases opened raw (their key
-    // derivation and first read) and checked as the launch checks them.
-    Samples opens;
-    for (int rep = 0; rep < reps; ++rep)
-        opens.add(timeMs([&] {
-            RawDb main(book.model().MainDbPath(), book.password());
-            main.exec("PRAGMA quick_check(1)");
-            RawDb all(book.model().AllDbPath(), book.password());
-            all.exec("PRAGMA quick_check(1)");
-        }));
+    // For comparison: the minimal program that also opens and checks both
+    // databases raw before it shows its dialog.
+    Samples withFiles;
+    for (int rep = 0; rep < reps; ++rep) {
+        const Stamps s = runChild(QStringLiteral("minimal-files"), book.folder());
+        if (!s.shown) Die(QStringLiteral("the minimal program with files showed nothing"));
+        withFiles.add(double(s.shown - s.start) / 1e6);
+    }
     AddLine(QStringLiteral("start-up: to the login window"), size.name, toLogin, minimal, 1.5);
-    AddLine(QStringLiteral("  info: both databases opened+checked raw"), size.name, opens, {}, 0);
+    AddLine(QStringLiteral("  part: to both databases open"), size.name, toOpened, {}, 0);
+    AddLine(QStringLiteral("  info: against minimal + files raw"), size.name, toLogin, withFiles,
+            0);
     AddLine(QStringLiteral("start-up: login 确定 to main window"), size.name, toMain, minimal, 0);
 }
 

@@ -1,5 +1,7 @@
 #include "core/PubDataBaseFun.h"
 
+#include <sqlite3.h>
+
 #include <QDir>
 #include <QFileInfo>
 #include <exception>
@@ -112,8 +114,18 @@ const QStringList kCatalogueTables = {QStringLiteral("bak_db"), QStringLiteral("
 }  // namespace
 
 bool ConnectFinanceDb(db::Connection& connection, const QString& programFolder, QString& error) {
-    return connectDb(connection, programFolder, QStringLiteral("Ledgora.mdb"),
-                     QStringLiteral("Ledgora_init.mdb"), kFinanceTables, error);
+    if (!connectDb(connection, programFolder, QStringLiteral("Ledgora.mdb"),
+                   QStringLiteral("Ledgora_init.mdb"), kFinanceTables, error))
+        return false;
+    // Indexes the schema gained after files were made with it (an installed
+    // file, a restored old backup); only a read once they exist. Without them
+    // only the speed suffers, so a failure (another program holds the file)
+    // is neither the connection's nor a step of the operation that opened it.
+    sqlite3_exec(connection.handle(),
+                 "CREATE INDEX IF NOT EXISTS payment_seq_from ON payment_seq (from_assets);"
+                 "CREATE INDEX IF NOT EXISTS payment_seq_to ON payment_seq (to_assets)",
+                 nullptr, nullptr, nullptr);
+    return true;
 }
 
 bool ConnectAllDb(db::Connection& connection, const QString& programFolder, QString& error) {

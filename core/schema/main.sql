@@ -54,6 +54,10 @@ CREATE TABLE payment_seq (
 
 -- The journal lists and the statistics all select by booking date.
 CREATE INDEX payment_seq_date ON payment_seq (seq_date);
+-- An asset's own journal (the undo of a purchase lists it) by either side.
+-- A database made before these existed gets them when it is opened.
+CREATE INDEX payment_seq_from ON payment_seq (from_assets);
+CREATE INDEX payment_seq_to ON payment_seq (to_assets);
 
 CREATE TABLE dict_def (
     dict_id    INTEGER,

@@ -8,6 +8,7 @@
 
 #include "core/Codes.h"
 #include "core/PubDataBaseFun.h"
+#include "core/QuvanFun.h"
 #include "core/Schema.h"
 #include "support/TestProgram.h"
 
@@ -214,6 +215,81 @@ TEST(Schema, UnitViewFollowsTheDictionaries) {
                    " and i.assets_type=d1.class and d1.dict_id = 1 and a.status=d2.class "
                    "and d2.dict_id = 4 and a.diff_type=d3.class and d3.dict_id = 6"),
               QStringList({"5|元|货币类资产|正常|无"}));
+}
+
+// ---- Indexes.
+
+// The file's own indexes as "name:columns", by name.
+QStringList indexes(db::Query& q) {
+    QStringList out;
+    for (const QString& name :
+         rows(q, "select name from sqlite_master where type='index' and sql is not null "
+                 "order by name")) {
+        QStringList columns;
+        for (const QString& r : rows(q, QString("PRAGMA index_info(%1)").arg(name)))
+            columns << r.section('|', 2, 2);
+        out << name + ":" + columns.join(',');
+    }
+    return out;
+}
+
+const QStringList kJournalIndexes = {"payment_seq_date:seq_date", "payment_seq_from:from_assets",
+                                     "payment_seq_to:to_assets"};
+
+TEST(Schema, JournalIndexesAndTheAssetJournalsPlan) {
+    TestProgram p;
+    {
+        // The pristine file holds them itself, so a reset file has them.
+        db::Connection c;
+        QString error;
+        ASSERT_TRUE(c.open(p.folder() + "data_init/" + kMainFile, p.password(), error))
+            << error.toStdString();
+        db::Query q(&c);
+        EXPECT_EQ(indexes(q), kJournalIndexes);
+    }
+    db::Query& q = p.model().AdQuery;
+    EXPECT_EQ(indexes(q), kJournalIndexes);
+
+    // An asset's journal (listed by the undo of a purchase) is searched through
+    // both side indexes, never by a pass over the whole journal.
+    QString error;
+    ASSERT_TRUE(QueryPaymentSeq(q, "7", "", "", "", "", "", "0", "", error)) << error.toStdString();
+    const QString sql = q.sql();
+    ASSERT_TRUE(OpenSql(q, "EXPLAIN QUERY PLAN " + sql, error,
+                        {{":assets_id", 7LL}, {":status", 0LL}}))
+        << error.toStdString();
+    QStringList journal;
+    for (int r = 0; r < q.recordCount(); ++r) {
+        const QString detail = db::Field(q.value(r, q.fieldNames().size() - 1)).asString();
+        if (detail.contains("payment_seq")) journal << detail;
+    }
+    const QString shown = journal.join(" / ");
+    EXPECT_TRUE(shown.contains("payment_seq_from")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains("payment_seq_to")) << shown.toStdString();
+    EXPECT_FALSE(shown.contains("SCAN TABLE payment_seq")) << shown.toStdString();
+}
+
+TEST(Schema, AnOlderFileGetsTheJournalIndexesWhenOpened) {
+    TestProgram p;
+    p.exec("drop index payment_seq_from");
+    p.exec("drop index payment_seq_to");
+    p.exec("insert into payment_seq values (1, '2024-03-01', 5, 1, 0, 3, 11, 100000, "
+           "'2024-03-01', 0, 0, null, 0, 0, 0)");
+    TQvModel& m = p.model();
+    QString error;
+
+    // Another program writing the file: the database is still used, only slower.
+    db::Connection other;
+    ASSERT_TRUE(other.open(m.MainDbPath(), p.password(), error)) << error.toStdString();
+    ASSERT_TRUE(other.beginTransaction(error)) << error.toStdString();
+    ASSERT_TRUE(ConnectFinanceDb(m.ConnectQV, p.folder(), error)) << error.toStdString();
+    EXPECT_EQ(indexes(m.AdQuery), QStringList({"payment_seq_date:seq_date"}));
+    other.rollback();
+    other.close();
+
+    ASSERT_TRUE(ConnectFinanceDb(m.ConnectQV, p.folder(), error)) << error.toStdString();
+    EXPECT_EQ(indexes(m.AdQuery), kJournalIndexes);
+    EXPECT_EQ(p.scalar("select count(*) from payment_seq where to_assets=3"), "1");
 }
 
 // ---- Counters and seed rows.

@@ -5,7 +5,8 @@ set -euo pipefail
 pkgs=(build-essential cmake ninja-build pkg-config
       qt6-base-dev qt6-multimedia-dev libqt6multimedia6
       libsqlcipher-dev libjpeg62-turbo-dev libxlsxwriter-dev zlib1g-dev
-      libgtest-dev googletest fonts-wqy-microhei unzip qt6-translations-l10n locales)
+      libgtest-dev googletest fonts-wqy-microhei unzip qt6-translations-l10n locales
+      xvfb xdotool openbox imagemagick x11-utils)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

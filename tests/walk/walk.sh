@@ -1,0 +1,324 @@
+#!/usr/bin/env bash
+# A scripted walk of the installed program under Xvfb and openbox, driven by
+# keys only: log in, create a money asset, book an income and an expense,
+# undo one, query the journal and save it as a workbook, take a manual
+# backup, lock and unlock, exit, start again and log in; then a checker reads
+# the book with the program's own libraries.
+#
+#   walk.sh BUILD_DIR CHECKER [ARGS...]
+#
+# CHECKER ARGS is run with LEDGORA_WALK_FOLDER set to the program folder. Exit 77
+# when Xvfb, openbox, xdotool, ImageMagick or xwininfo are missing.
+# Screenshots go to BUILD_DIR/walk-artifacts/.
+set -uo pipefail
+
+build=$(cd "${1:?build dir}" && pwd)
+[ $# -ge 2 ] || { echo "usage: walk.sh BUILD_DIR CHECKER [ARGS...]" >&2; exit 2; }
+checker=("${@:2}")
+for tool in Xvfb openbox xdotool import xwininfo xprop; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool missing"; exit 77; }
+done
+
+start=$(date +%s)
+art="$build/walk-artifacts"
+rm -rf "$art" && mkdir -p "$art"
+work=$(mktemp -d /tmp/ledgora-walk.XXXXXX)
+prog="$work/prog"
+app=""
+xvfb=""
+wm=""
+
+cleanup() {
+  [ -n "$app" ] && kill "$app" 2>/dev/null
+  [ -n "$wm" ] && kill "$wm" 2>/dev/null
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+shot() {
+  local n
+  n=$(ls "$art" | wc -l)
+  import -window root "$(printf '%s/%02d-%s.png' "$art" "$((n + 1))" "$1")" 2>/dev/null
+}
+
+fail() {
+  echo "FAIL: $*" >&2
+  echo "windows shown:" >&2
+  shown >&2
+  shot "failure"
+  [ -s "$work/app.log" ] && { echo "program output:" >&2; tail -20 "$work/app.log" >&2; }
+  exit 1
+}
+
+step() { echo "[$(( $(date +%s) - start ))s] $*"; }
+
+# The program's top-level windows that are mapped: "id<TAB>name" per line.
+shown() {
+  xwininfo -root -tree 2>/dev/null | sed -n 's/^ *\(0x[0-9a-f]*\) "\(.*\)": ("ledgora" .*/\1\t\2/p' |
+    while IFS=$'\t' read -r id name; do
+      xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' && printf '%s\t%s\n' "$id" "$name"
+    done
+}
+
+# Waits until a window of this exact name is shown; prints its id.
+wait_win() {
+  local name=$1 limit=${2:-15} t=0 id
+  while [ "$t" -lt $((limit * 10)) ]; do
+    id=$(shown | awk -F'\t' -v n="$name" '$2 == n {print $1; exit}')
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+    t=$((t + 1))
+  done
+  return 1
+}
+
+wait_gone() {
+  local id=$1 limit=${2:-15} t=0
+  while [ "$t" -lt $((limit * 10)) ]; do
+    shown | grep -q "^$id"$'\t' || return 0
+    sleep 0.1
+    t=$((t + 1))
+  done
+  return 1
+}
+
+# The whole frame within the 1366x768 screen (given a few seconds to settle,
+# as a window being restored moves on from where the manager left it).
+inside() {
+  local id=$1 x y w h l r t b
+  eval "$(xwininfo -id "$id" | awk '/Absolute upper-left X/{print "x="$4} /Absolute upper-left Y/{print "y="$4}
+    /Width:/{print "w="$2} /Height:/{print "h="$2}')"
+  read -r l r t b < <(xprop -id "$id" _NET_FRAME_EXTENTS 2>/dev/null |
+    sed -n 's/.*= *\([0-9]*\), *\([0-9]*\), *\([0-9]*\), *\([0-9]*\).*/\1 \2 \3 \4/p')
+  l=${l:-0} r=${r:-0} t=${t:-0} b=${b:-0}
+  geometry="${w}x${h} at $x,$y (frame $l,$r,$t,$b)"
+  [ $((x - l)) -ge 0 ] && [ $((y - t)) -ge 0 ] && [ $((x + w + r)) -le 1366 ] &&
+    [ $((y + h + b)) -le 768 ]
+}
+
+on_screen() {
+  local id=$1 name=$2 k geometry
+  for k in $(seq 30); do
+    inside "$id" && return 0
+    sleep 0.1
+  done
+  fail "window $name leaves the screen: $geometry"
+}
+
+# Waits for a window, checks it is on screen, takes a screenshot, gives it
+# the focus; prints its id.
+expect() {
+  local name=$1 label=$2 id
+  id=$(wait_win "$name" "${3:-15}") || fail "window $name did not open ($label)"
+  on_screen "$id" "$name"
+  focus "$id"
+  shot "$label"
+  echo "$id"
+}
+
+focus() {
+  xdotool windowactivate --sync "$1" >/dev/null 2>&1 || xdotool windowfocus --sync "$1" >/dev/null 2>&1
+  sleep 0.15
+}
+
+keys() { xdotool key --delay 60 "$@"; }
+typed() { xdotool type --delay 40 "$1"; }
+
+# Answers a message box of this title with Enter (its default button) and
+# waits until it is gone.
+answer() {
+  local id
+  id=$(expect "$1" "$2") || exit 1
+  keys Return
+  wait_gone "$id" || fail "message $1 ($2) stayed open"
+}
+
+main_title="栎岩家庭理财"
+
+# Menu `m` (0 = the first) of the menu bar, item `i` (0 = the first, the
+# separators not counted), through Alt and the arrow keys.
+menu() {
+  local m=$1 i=$2 main k
+  main=$(wait_win "$main_title") || fail "main window not shown"
+  focus "$main"
+  keys alt
+  sleep 0.2
+  for ((k = 0; k < m; k++)); do keys Right; done
+  keys Down
+  sleep 0.2
+  for ((k = 0; k < i; k++)); do keys Down; done
+  keys Return
+  sleep 0.5
+}
+
+launch() {
+  (cd "$prog" && exec ./ledgora) >>"$work/app.log" 2>&1 &
+  app=$!
+}
+
+wait_exit() {
+  local t=0
+  while kill -0 "$app" 2>/dev/null; do
+    [ "$t" -gt 200 ] && fail "the program did not end"
+    sleep 0.1
+    t=$((t + 1))
+  done
+  wait "$app"
+  local rc=$?
+  app=""
+  [ "$rc" -eq 0 ] || fail "the program ended with $rc"
+}
+
+# ---- the display, the window manager, the program folder
+
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(head -1 "$work/display")"
+exec 3>&-
+openbox >"$work/wm.log" 2>&1 &
+wm=$!
+for _ in $(seq 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.1
+done
+
+# Installed as scripts/run.sh installs it, with a home and a lock folder of
+# its own so that no other running copy is in the way.
+cmake --install "$build" --prefix "$prog" >/dev/null || fail "install failed"
+"$prog/ledgora-setup" "$prog" || fail "setup failed"
+export HOME="$work/home" XDG_RUNTIME_DIR="$work/run"
+mkdir -p "$HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
+unset SESSION_MANAGER
+export QT_QPA_PLATFORM=xcb  # the tests around it run offscreen
+
+# ---- first start
+
+step "log in"
+launch
+login=$(expect "密码验证" login 30) || exit 1
+# No member chosen yet on a new installation: the administrator is the last.
+keys shift+Tab End Tab Return
+wait_gone "$login" || fail "login stayed open"
+main=$(expect "$main_title" main) || exit 1
+
+step "create a money asset"
+menu 2 0
+dlg=$(expect "创建货币类资产" asset-dialog) || exit 1
+keys Down Tab
+typed "WalkCash"
+keys Tab
+typed "6222001"
+keys Tab ctrl+a
+typed "1000"
+keys Return
+answer "提示" asset-saved
+focus "$dlg"
+keys Escape
+wait_gone "$dlg" || fail "asset dialog stayed open"
+
+# A booking window opens with the year of its date focused: Shift+Tab moves
+# to the day, Tab from there leaves the date for the type, the asset, its
+# button and the amount.
+book() {
+  local item=$1 amount=$2 desc=$3 label=$4
+  menu 3 "$item"
+  shot "$label-window"
+  keys shift+Tab Tab Tab Tab Tab ctrl+a
+  typed "$amount"
+  # The member: the administrator, the last one.
+  keys Tab End Tab Tab
+  typed "$desc"
+  keys Tab space
+  answer "提示" "$label-confirm"
+  answer "提示" "$label-done"
+  shot "$label-after"
+}
+
+step "book an income"
+book 0 "2500.50" "walk income" income
+step "book an expense"
+book 1 "120.25" "walk expense" expense
+
+step "undo the expense"
+menu 3 11
+shot undo-window
+# It opens with the year of the second date focused: Tab through its month
+# and day to the type and (the detail box being off) to 查询; the list shows
+# the newest first, the top row chosen.
+keys Tab Tab Tab Tab space
+sleep 0.5
+shot undo-list
+# The list takes Tab itself: back from 查询 instead, through the type, both
+# dates (day, month, year each) and 返回 to 记帐取消.
+keys shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab
+shot undo-back
+keys shift+Tab space
+answer "提示" undo-confirm
+answer "提示" undo-done
+shot undo-after
+
+step "query the journal and save it as a workbook"
+menu 4 3
+shot query-window
+# As in the undo window: from the second date's year to 查询 (the detail
+# box is off), then back past the operator box to 保存到Excel.
+keys Tab Tab Tab Tab Tab space
+sleep 0.5
+shot query-list
+keys shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab
+keys shift+Tab space
+dlg=$(expect "请选择文件" save-dialog) || exit 1
+keys ctrl+a
+typed "$work/journal.xlsx"
+keys Return
+wait_gone "$dlg" || fail "save dialog stayed open"
+answer "提示" query-saved
+[ -s "$work/journal.xlsx" ] || fail "no workbook written"
+if command -v unzip >/dev/null; then
+  unzip -tq "$work/journal.xlsx" >/dev/null || fail "the workbook is not a whole archive"
+  unzip -p "$work/journal.xlsx" xl/sharedStrings.xml | grep -q "walk income" ||
+    fail "the workbook lacks the income"
+fi
+cp "$work/journal.xlsx" "$art/"
+
+step "manual backup"
+menu 0 2
+shot backup-window
+typed "walk backup"
+keys Tab space
+answer "提示" backup-done
+
+step "lock and unlock"
+menu 0 5
+lock=$(expect "栎岩理财软件" locked) || exit 1
+keys Return
+wait_gone "$lock" || fail "the lock stayed"
+main=$(expect "$main_title" unlocked) || exit 1
+
+step "exit"
+keys alt+x
+sleep 0.5
+shot exit
+wait_exit
+
+step "start again"
+launch
+login=$(expect "密码验证" login-again 30) || exit 1
+keys Return
+wait_gone "$login" || fail "login stayed open"
+main=$(expect "$main_title" main-again) || exit 1
+keys alt+x
+wait_exit
+
+step "check the book"
+LEDGORA_WALK_FOLDER="$prog/" QT_QPA_PLATFORM=offscreen "${checker[@]}" >"$work/check.log" 2>&1 ||
+  { cat "$work/check.log" >&2; false; } ||
+  fail "the book after the walk is not as expected"
+cp "$work/check.log" "$art/"
+grep -q '^\[  PASSED  \] 1 test' "$work/check.log" || fail "the checker did not run its one check"
+step "done in $(( $(date +%s) - start ))s"

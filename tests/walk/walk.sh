@@ -39,7 +39,7 @@ trap cleanup EXIT
 
 shot() {
   local n
-  n=$(ls "$art" | wc -l)
+  n=$(ls "$art" | grep -c "\.png$")
   import -window root "$(printf '%s/%02d-%s.png' "$art" "$((n + 1))" "$1")" 2>/dev/null
 }
 

@@ -866,6 +866,80 @@ void TDataGrid::placeFooterBar() {
 
 // ---- widths
 
+// Stands in for the column's delegates while Qt measures the rows of one
+// column, and asks the real delegate once per distinct cell value. A cell's
+// texts and size depend on its stored value only (the model shows the value's
+// text; the delegates format that text), so the widths are the ones the
+// delegates give row by row, without laying out the same text again.
+class CellMeasure : public QAbstractItemDelegate {
+public:
+    explicit CellMeasure(const TDataGrid* grid) : grid_(grid) {}
+
+    void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override {
+        real(i)->paint(p, o, i);
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QAbstractItemDelegate* d = real(index);
+        const TDataGridProxy::Entry* e = grid_->proxy_->entry(index.row());
+        const db::Query* q = grid_->query();
+        if (!e || e->kind != TDataGridProxy::Data || !q)
+            return d->sizeHint(option, index);  // headings and footers: few, own fonts
+        const QVariant v = q->value(e->src, index.column());
+        Key key{d, v.typeId(), 0, {}};
+        if (!v.isValid() || v.isNull()) {
+            key.type = -1;
+        } else if (key.type == QMetaType::Double) {
+            const double x = v.toDouble();
+            std::memcpy(&key.bits, &x, sizeof x);
+        } else if (key.type == QMetaType::LongLong || key.type == QMetaType::Int) {
+            key.bits = v.toLongLong();
+        } else if (key.type == QMetaType::QString) {
+            key.text = v.toString();
+        } else {
+            return d->sizeHint(option, index);
+        }
+        auto it = sizes_.constFind(key);
+        if (it != sizes_.constEnd()) return it.value();
+        const QSize s = d->sizeHint(option, index);
+        sizes_.insert(key, s);
+        return s;
+    }
+
+private:
+    struct Key {
+        const void* delegate;
+        int type;
+        qint64 bits;
+        QString text;
+        bool operator==(const Key& o) const {
+            return delegate == o.delegate && type == o.type && bits == o.bits && text == o.text;
+        }
+    };
+    friend size_t qHash(const Key& k, size_t seed) {
+        return qHashMulti(seed, k.delegate, k.type, k.bits, k.text);
+    }
+    QAbstractItemDelegate* real(const QModelIndex& i) const {
+        return grid_->QTableView::itemDelegateForIndex(i);
+    }
+
+    const TDataGrid* grid_;
+    mutable QHash<Key, QSize> sizes_;
+};
+
+int TDataGrid::sizeHintForColumn(int column) const {
+    CellMeasure measure(this);
+    auto* self = const_cast<TDataGrid*>(this);
+    self->measure_ = &measure;
+    const int w = QTableView::sizeHintForColumn(column);
+    self->measure_ = nullptr;
+    return w;
+}
+
+QAbstractItemDelegate* TDataGrid::itemDelegateForIndex(const QModelIndex& index) const {
+    if (measure_) return measure_;
+    return QTableView::itemDelegateForIndex(index);
+}
+
 void TDataGrid::autoSizeColumns() {
     if (!model_) return;
     autoSizing_ = true;

@@ -109,6 +109,10 @@ public:
     // False: error says why.
     bool ExportToXlsx(const QString& file, QString& error) const;
 
+    // Measures each distinct value of the column once (see CellMeasure).
+    int sizeHintForColumn(int column) const override;
+    QAbstractItemDelegate* itemDelegateForIndex(const QModelIndex& index) const override;
+
 signals:
     void currentRowChanged(int sourceRow);
     void groupToggled(int group, bool expanded);
@@ -141,5 +145,7 @@ private:
     bool headerPressed_ = false;
     bool autoSizing_ = false;
     bool syncing_ = false;
+    class CellMeasure* measure_ = nullptr;  // set while a column's width is measured
     friend class TDataGridFooter;
+    friend class CellMeasure;
 };

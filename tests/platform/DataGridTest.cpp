@@ -232,6 +232,55 @@ TEST_F(DataGridTest, ColumnsTakeTheirContentsWidthUnlessResizedByHand) {
     EXPECT_GE(grid->columnWidth(3), wanted);
 }
 
+// Qt's width of a column measured row by row through the real delegates.
+class RowByRowGrid : public TDataGrid {
+public:
+    int rowByRowWidth(int column) const {
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        int hint = 0;
+        for (int r = 0; r < model()->rowCount(); ++r) {
+            const QModelIndex i = model()->index(r, column);
+            hint = std::max(hint, QTableView::itemDelegateForIndex(i)->sizeHint(option, i).width());
+        }
+        return showGrid() ? hint + 1 : hint;
+    }
+};
+
+TEST_F(DataGridTest, ContentsWidthsEqualTheDelegatesRowByRow) {
+    // Values that repeat, texts of every length, numbers whole and not, blanks.
+    QString error;
+    QString sql;
+    for (int i = 0; i < 120; ++i)
+        sql += QString("insert into t values (%1, %2, %3, %4, %5);")
+                   .arg(100 + i)
+                   .arg(i % 3 ? "'支出'" : "null")
+                   .arg(i % 7 ? QString("'%1'").arg(QString(i % 11 + 1, QChar(0x9910))) : "''")
+                   .arg(i % 5 ? QString::number((i % 9) * 1111.25 - 2000, 'f', 2)
+                              : QString::number(i % 4))
+                   .arg(i % 13 ? "'2024-04-01'" : "null");
+    ASSERT_TRUE(conn.execScript(sql, error)) << error.toStdString();
+    auto* g = new RowByRowGrid;
+    box->addWidget(g);
+    g->setDataSource(&model);
+    g->setItemDelegateForColumn(3, new WideDelegate(g));
+    window.resize(900, 300);
+    window.show();
+    reopen();
+    for (bool grouped : {false, true}) {
+        SCOPED_TRACE(grouped ? "grouped, with footers" : "plain");
+        if (grouped) {
+            g->setGroupField("kind");
+            g->setFooterSum("amount", [](double s) { return "小计 " + QString::number(s, 'f', 2); },
+                            [](double s) { return QString::number(s); });
+        }
+        for (int c = 0; c < model.columnCount(); ++c) {
+            SCOPED_TRACE(c);
+            EXPECT_EQ(g->sizeHintForColumn(c), g->rowByRowWidth(c));
+        }
+    }
+}
+
 TEST_F(DataGridTest, WorkbookHoldsTheShownRowsUnderTheCaptions) {
     if (!xlsx_test::haveUnzip()) GTEST_SKIP() << "no unzip to read the workbook";
     grid->setCaption("name", "名称");

@@ -1,6 +1,6 @@
 // The book the scripted walk (tests/walk/walk.sh) left in its program
 // folder, read after the program's restart with the program's own launch:
-// the asset, the income, the undone expense, the manual backup and the exit
+// the assets, the income, the undone expense, the transfer, the manual backup and the exit
 // copy are there and the book is whole. Skipped unless the walk runs it.
 
 #include <gtest/gtest.h>
@@ -33,9 +33,17 @@ TEST(WalkCheck, TheBookHoldsWhatTheWalkDid) {
     TQvModel& m = l.model();
 
     EXPECT_EQ(scalar(m.AdQuery, "select count(*) from assets where assets_name='WalkCash'"), "1");
-    // 1000 at the start, 2500.50 in; the expense of 120.25 undone.
+    // 1000 at the start, 2500.50 in, the expense of 120.25 undone, 300 over
+    // to the second asset (50 at the start).
     EXPECT_EQ(scalar(m.AdQuery, "select balance from assets where assets_name='WalkCash'"),
-              "3500.5");
+              "3200.5");
+    EXPECT_EQ(scalar(m.AdQuery, "select balance from assets where assets_name='WalkBank'"),
+              "350");
+    EXPECT_EQ(scalar(m.AdQuery, "select count(*) from payment_seq p join assets f on "
+                                "f.assets_id=p.from_assets join assets t on t.assets_id=p.to_assets "
+                                "where p.\"desc\"='walk transfer' and p.status=0 and p.amount=300 "
+                                "and f.assets_name='WalkCash' and t.assets_name='WalkBank'"),
+              "1");
     EXPECT_EQ(scalar(m.AdQuery, "select count(*) from payment_seq where \"desc\"='walk income' "
                                 "and status=0 and amount=2500.5"),
               "1");

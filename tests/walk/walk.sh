@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A scripted walk of the installed program under Xvfb and openbox, driven by
-# keys only: log in, create a money asset, book an income and an expense,
-# undo one, query the journal and save it as a workbook, take a manual
+# keys only: log in, create two money assets, book an income and an expense,
+# undo the expense, book a transfer, query the journal and save it as a workbook, take a manual
 # backup, lock and unlock, exit, start again and log in; then a checker reads
 # the book with the program's own libraries.
 #
@@ -206,20 +206,25 @@ keys shift+Tab End Tab Return
 wait_gone "$login" || fail "login stayed open"
 main=$(expect "$main_title" main) || exit 1
 
-step "create a money asset"
-menu 2 0
-dlg=$(expect "创建货币类资产" asset-dialog) || exit 1
-keys Down Tab
-typed "WalkCash"
-keys Tab
-typed "6222001"
-keys Tab ctrl+a
-typed "1000"
-keys Return
-answer "提示" asset-saved
-focus "$dlg"
-keys Escape
-wait_gone "$dlg" || fail "asset dialog stayed open"
+step "create two money assets"
+# The first account item, a name, an account number, the opening balance;
+# the dialog closes after its message.
+asset() {
+  local name=$1 number=$2 balance=$3 label=$4 dlg
+  menu 2 0
+  dlg=$(expect "创建货币类资产" "$label-dialog") || exit 1
+  keys Down Tab
+  typed "$name"
+  keys Tab
+  typed "$number"
+  keys Tab ctrl+a
+  typed "$balance"
+  keys Return
+  answer "提示" "$label-saved"
+  wait_gone "$dlg" 5 || { focus "$dlg"; keys Escape; wait_gone "$dlg" || fail "asset dialog stayed open"; }
+}
+asset WalkCash 6222001 1000 asset
+asset WalkBank 6222002 50 asset2
 
 # A booking window opens with the year of its date focused: Shift+Tab moves
 # to the day, Tab from there leaves the date for the type, the asset, its
@@ -261,6 +266,19 @@ keys shift+Tab space
 answer "提示" undo-confirm
 answer "提示" undo-done
 shot undo-after
+
+step "book a transfer"
+menu 3 2
+shot transfer-window
+# From the date's day to the type, the paying asset (the first), its button,
+# the receiving asset (the last), its button and the amount.
+keys shift+Tab Tab Tab Home Tab Tab End Tab Tab ctrl+a
+typed "300"
+keys Tab End Tab
+typed "walk transfer"
+keys Tab space
+answer "提示" transfer-confirm
+answer "提示" transfer-done
 
 step "query the journal and save it as a workbook"
 menu 4 3

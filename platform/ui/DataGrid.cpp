@@ -1,4 +1,5 @@
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/XlsxCheck.h"
 
 #include <xlsxwriter.h>
 
@@ -1130,6 +1131,10 @@ bool TDataGrid::ExportToXlsx(const QString& file, QString& error) const {
     const lxw_error rc = workbook_close(wb);
     if (rc != LXW_NO_ERROR) {
         error = QString::fromUtf8(lxw_strerror(rc));
+        QFile::remove(tmpPath);
+        return false;
+    }
+    if (!CheckXlsxParts(tmpPath, error)) {
         QFile::remove(tmpPath);
         return false;
     }

@@ -148,11 +148,9 @@ protected:
         EXPECT_GT(refused, 0);
         EXPECT_GT(done, 0);
         EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
-        // Known fault of the workbook: its sheet goes through a temporary
-        // file whose failed writes go unnoticed, so a sheet cut at the limit
-        // is packed into a file that is small enough and reported as saved.
-        if (!cut.isEmpty() && failures.isEmpty())
-            GTEST_SKIP() << "success claimed for a cut file, limits " << cut.join(", ").toStdString();
+        // The workbook's sheet goes through a temporary file whose failed
+        // writes the writer does not notice: a sheet cut at the limit must
+        // still be refused, however small the packed file.
         EXPECT_TRUE(cut.isEmpty()) << "success claimed for a cut file, limits "
                                    << cut.join(", ").toStdString();
     }

@@ -57,6 +57,7 @@ struct OtherInstallation {
     QTemporaryDir dir;
     QByteArray keyFile;
     QByteArray financeDb;
+    QByteArray catalogueDb;
     OtherInstallation() {
         const QString f = dir.path() + "/";
         InstallSettings s;
@@ -67,6 +68,7 @@ struct OtherInstallation {
         EXPECT_TRUE(BuildPristineDatabases(f + "data_init", pw, err)) << err.toStdString();
         keyFile = readAll(f + InstallSettingsFileName());
         financeDb = readAll(f + "data_init/Ledgora_init.mdb");
+        catalogueDb = readAll(f + "data_init/QuvanAll_init.mdb");
     }
 };
 
@@ -176,6 +178,11 @@ TEST(BadFilesAtStart, EachGivesItsMessageAndChangesNoFile) {
          {}},
         {"catalogue unencrypted",
          [&](const QString& d) { write(d + allDb, plainCopy(d, allDb)); },
+         LaunchResult::NoDatabase,
+         noDb,
+         {}},
+        {"catalogue of another installation",
+         replace(allDb, [&](const QByteArray&) { return other.catalogueDb; }),
          LaunchResult::NoDatabase,
          noDb,
          {}},

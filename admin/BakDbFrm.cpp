@@ -61,7 +61,6 @@ TBakDbForm::TBakDbForm(QWidget* parent) : QWidget(parent), ui(std::make_unique<U
     setTabOrder(SpSave, SpOut);
     connect(SpSave, &QPushButton::clicked, this, &TBakDbForm::SpSaveClick);
     connect(SpOut, &QPushButton::clicked, this, &TBakDbForm::SpOutClick);
-    connect(EDesc, &QLineEdit::returnPressed, this, &TBakDbForm::SpSaveClick);
 }
 
 TBakDbForm::~TBakDbForm() = default;

@@ -20,19 +20,9 @@ namespace {
 const char* const kTables[] = {"assets",   "payment_seq", "dict_def", "acctbk_item_def",
                                "operator", "bank",        "Seq"};
 
-bool checkOpenDb(db::Connection& c, const QString& what, QString& err) {
+bool hasTables(db::Connection& c, const QString& what, QString& err) {
     db::Query q(&c);
     QString error;
-    q.setSql(QStringLiteral("PRAGMA quick_check"));
-    if (!q.open(error)) {
-        err = what + QStringLiteral("已损坏：") + error;
-        return false;
-    }
-    const QString verdict = q.field(0).asString();
-    if (verdict != QLatin1String("ok")) {
-        err = what + QStringLiteral("已损坏：") + verdict;
-        return false;
-    }
     for (const char* t : kTables) {
         q.setSql(
             QStringLiteral("select count(*) from sqlite_master where type='table' and "
@@ -49,6 +39,10 @@ bool checkOpenDb(db::Connection& c, const QString& what, QString& err) {
         }
     }
     return true;
+}
+
+bool checkOpenDb(db::Connection& c, const QString& what, QString& err) {
+    return QuickCheck(c, what, err) && hasTables(c, what, err);
 }
 
 QString systemText(const std::error_code& ec) {
@@ -82,19 +76,37 @@ QString BackupFileOfRow(const QString& bakId, int bakType) {
     return {};
 }
 
-bool CheckFinanceDbFile(const QString& file, const QString& what, QString& err) {
+bool QuickCheck(db::Connection& c, const QString& what, QString& err) {
+    db::Query q(&c);
+    QString error;
+    q.setSql(QStringLiteral("PRAGMA quick_check"));
+    if (!q.open(error)) {
+        err = what + QStringLiteral("已损坏：") + error;
+        return false;
+    }
+    const QString verdict = q.field(0).asString();
+    if (verdict != QLatin1String("ok")) {
+        err = what + QStringLiteral("已损坏：") + verdict;
+        return false;
+    }
+    return true;
+}
+
+bool OpenAndQuickCheck(const QString& file, const QString& what, db::Connection& probe,
+                       QString& err) {
     QString password;
     QString error;
-    if (!DatabasePassword(CurrentInstallSettings(), password, error)) {
+    if (!DatabasePassword(CurrentInstallSettings(), password, error) ||
+        !probe.open(file, password, error)) {
         err = what + QStringLiteral("无法打开：") + error;
         return false;
     }
+    return QuickCheck(probe, what, err);
+}
+
+bool CheckFinanceDbFile(const QString& file, const QString& what, QString& err) {
     db::Connection probe;
-    if (!probe.open(file, password, error)) {
-        err = what + QStringLiteral("无法打开：") + error;
-        return false;
-    }
-    return checkOpenDb(probe, what, err);
+    return OpenAndQuickCheck(file, what, probe, err) && hasTables(probe, what, err);
 }
 
 bool RestoreBackupFile(const QString& file, QString& err, const FileCopier& copier) {

@@ -6,6 +6,10 @@
 #include <QString>
 #include <functional>
 
+namespace db {
+class Connection;
+}
+
 // Copies one whole file; the restore takes it as a parameter so that tests can
 // make a copy fail. Empty: CopyFileForce, overwriting.
 using FileCopier = std::function<bool(const QString& from, const QString& to, QString& error)>;
@@ -18,6 +22,14 @@ QString ManualBackupFile(const QString& bakId);
 // never taken from the row's own path: a manual backup's numbered file, the
 // exit backup's copy; empty for any other type or an id that is not a number.
 QString BackupFileOfRow(const QString& bakId, int bakType);
+
+// Opens file on probe with the installation's password and runs PRAGMA
+// quick_check on it; what names the file in err ("备份数据": "…无法打开：…",
+// "…已损坏：…").
+bool OpenAndQuickCheck(const QString& file, const QString& what, db::Connection& probe,
+                       QString& err);
+// Runs PRAGMA quick_check on an open connection, with the same texts.
+bool QuickCheck(db::Connection& c, const QString& what, QString& err);
 
 // True when file is a finance database of this installation: it opens with
 // the installation's password, passes a quick check and holds the program's

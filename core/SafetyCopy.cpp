@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/BackupFiles.h"
 #include "core/Codes.h"
 #include "core/DateModel.h"
 #include "core/InstallSettings.h"
@@ -43,28 +44,10 @@ bool noTransaction(QString& err) {
 // The file must be a finance database of this installation before it may
 // replace the one in use. what names it in the error ("备份数据", "初始化数据").
 bool checkIncoming(const QString& file, const QString& what, QString& err) {
-    QString password;
-    QString error;
-    if (!DatabasePassword(CurrentInstallSettings(), password, error)) {
-        err = what + QStringLiteral("无法打开：") + error;
-        return false;
-    }
     db::Connection probe;
-    if (!probe.open(file, password, error)) {
-        err = what + QStringLiteral("无法打开：") + error;
-        return false;
-    }
+    if (!OpenAndQuickCheck(file, what, probe, err)) return false;
     db::Query q(&probe);
-    q.setSql(QStringLiteral("PRAGMA quick_check"));
-    if (!q.open(error)) {
-        err = what + QStringLiteral("已损坏：") + error;
-        return false;
-    }
-    const QString verdict = q.field(0).asString();
-    if (verdict != QLatin1String("ok")) {
-        err = what + QStringLiteral("已损坏：") + verdict;
-        return false;
-    }
+    QString error;
     q.setSql(
         QStringLiteral("select count(*) from sqlite_master where type='table' and name='assets'"));
     if (!q.open(error)) {

@@ -155,14 +155,7 @@ void TSeqUndoForm::closeEvent(QCloseEvent* event) {
 void TSeqUndoForm::SpOutClick() { close(); }
 
 void TSeqUndoForm::CBSeqTypeChange() {
-    if (!CBSeqType->currentText().isEmpty()) {
-        CBPayType->setEnabled(true);
-        LoadDictToAttachCombo(CBSeqType->CurrentCode().toInt(), true, QvModel->AdQuery, CBPayType);
-        CBPayType->setCurrentIndex(CBPayType->count() > 0 ? 0 : -1);
-    } else {
-        CBPayType->ClearEntries();
-        CBPayType->setEnabled(false);
-    }
+    LoadPayTypesOfSeqType(CBSeqType, QvModel->AdQuery, CBPayType);
 }
 
 void TSeqUndoForm::SpSelectClick() {

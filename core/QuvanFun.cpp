@@ -271,6 +271,18 @@ void LoadDictToAttachCombo(int dictId, bool addBlank, db::Query& query, TAttachC
                {{QStringLiteral(":dict_id"), dictId}}, addBlank, acceptAll);
 }
 
+void LoadPayTypesOfSeqType(const TAttachComboBox* seqType, db::Query& query,
+                           TAttachComboBox* payType) {
+    if (!seqType->currentText().isEmpty()) {
+        payType->setEnabled(true);
+        LoadDictToAttachCombo(seqType->CurrentCode().toInt(), true, query, payType);
+        payType->setCurrentIndex(payType->count() > 0 ? 0 : -1);
+    } else {
+        payType->ClearEntries();
+        payType->setEnabled(false);
+    }
+}
+
 void LoadBanksToAttachCombo(bool addBlank, db::Query& query, TAttachComboBox* combo) {
     loadAttach(combo, query, QStringLiteral("select bank_name,bank_id from bank order by bank_id "),
                {}, addBlank, acceptAll);

@@ -71,6 +71,11 @@ void FillComboFromMap(const QString& map, const QString& entrySeparator,
 void LoadAcctbkItemsToAttachCombo(int assetsType, bool includeLoanItem, db::Query& query,
                                   TAttachComboBox* combo);
 void LoadDictToAttachCombo(int dictId, bool addBlank, db::Query& query, TAttachComboBox* combo);
+// The journal lists' pay-type box follows the kind chosen in seqType: with a
+// kind, enabled and filled from the dictionary of that kind (blank first,
+// first entry chosen); without one, emptied and disabled.
+void LoadPayTypesOfSeqType(const TAttachComboBox* seqType, db::Query& query,
+                           TAttachComboBox* payType);
 void LoadBanksToAttachCombo(bool addBlank, db::Query& query, TAttachComboBox* combo);
 void LoadOperatorsToAttachCombo(bool addBlank, bool includeMember1, db::Query& query,
                                 TAttachComboBox* combo);

@@ -165,14 +165,7 @@ void TQuerySeqForm::closeEvent(QCloseEvent* event) {
 void TQuerySeqForm::SpOutClick() { close(); }
 
 void TQuerySeqForm::CBSeqTypeChange() {
-    if (!CBSeqType->currentText().isEmpty()) {
-        CBPayType->setEnabled(true);
-        LoadDictToAttachCombo(CBSeqType->CurrentCode().toInt(), true, QvModel->AdQuery, CBPayType);
-        CBPayType->setCurrentIndex(CBPayType->count() > 0 ? 0 : -1);
-    } else {
-        CBPayType->ClearEntries();
-        CBPayType->setEnabled(false);
-    }
+    LoadPayTypesOfSeqType(CBSeqType, QvModel->AdQuery, CBPayType);
 }
 
 void TQuerySeqForm::SpSelectClick() {

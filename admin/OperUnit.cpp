@@ -237,6 +237,11 @@ void TOperMgr::SpSaveClick() {
         ui::Warning(this, QStringLiteral("警告"), QStringLiteral("保存失败！"));
         return;
     }
+    // The lock and later checks compare with the logged-in member's password.
+    if (!adding && number == CurrentUserId) {
+        CurrentPassword = pw1;
+        CurrentUserName = name;
+    }
     ui::Information(this, QStringLiteral("提示"), QStringLiteral("保存成功！"));
     if (adding)
         WriteToSg_Add(number, name, today);

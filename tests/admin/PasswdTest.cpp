@@ -168,6 +168,39 @@ TEST_F(PasswdTest, ModifyKeepsThePasswordAndRefusesMismatches) {
     p.exec("drop table temp.operator");
 }
 
+TEST_F(PasswdTest, OwnPasswordChangedInTheMemberListIsWhatTheLockAccepts) {
+    setPassword("100000", "old1");
+    logIn("100000", "管理员", "old1");
+    TOperMgr w;
+    w.show();
+    child<QPushButton>(&w, "SpSelect")->click();
+    auto* g = child<TStringGrid>(&w, "OperatorSg");
+    g->SetRow(1);
+    ASSERT_EQ(g->Cells(1, 1), "100000");
+    w.SpModifyClick();
+    child<QLineEdit>(&w, "EName")->setText("户主");
+    child<QLineEdit>(&w, "Epaswd1")->setText(" new9 ");
+    child<QLineEdit>(&w, "Epaswd2")->setText("new9");
+    w.SpSaveClick();
+    ASSERT_EQ(p.prompts().texts(), QStringList{"保存成功！"});
+    EXPECT_EQ(CurrentPassword, "new9");
+    EXPECT_EQ(CurrentUserName, "户主");
+    EXPECT_FALSE(unlocksWith("old1"));
+    EXPECT_TRUE(unlocksWith("new9"));
+
+    // Another member's change leaves the logged-in member's password alone.
+    p.exec("insert into operator values (100001, '', '甲', '2024-01-01', '2024-01-01')");
+    child<QPushButton>(&w, "SpSelect")->click();
+    g->SetRow(2);
+    ASSERT_EQ(g->Cells(1, 2), "100001");
+    w.SpModifyClick();
+    child<QLineEdit>(&w, "Epaswd1")->setText("zz");
+    child<QLineEdit>(&w, "Epaswd2")->setText("zz");
+    w.SpSaveClick();
+    EXPECT_EQ(CurrentPassword, "new9");
+    EXPECT_EQ(CurrentUserName, "户主");
+}
+
 TEST_F(PasswdTest, PasswordChangeRefusals) {
     logIn("100001", "甲", "old1");
     p.exec("insert into operator values (100001, '', '甲', '2024-01-01', '2024-01-01')");

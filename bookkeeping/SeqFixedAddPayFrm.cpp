@@ -67,13 +67,15 @@ bool TSeqFixedAddPayForm::CheckInput() {
     if (!CheckAssetChosen(QStringLiteral("请选择要卖出的资产"))) return false;
     if (CBPayType->currentText().isEmpty())
         return Refuse(CBPayType, QStringLiteral("请选择支付类型"));
-    if (!(EBuyAddCharge->value() > 0))
+    // Also a text typing could not leave (a sign, an exponent, too large).
+    double amount = 0;
+    if (!EBuyAddCharge->readPlain(amount) || !(amount > 0))
         return Refuse(EBuyAddCharge, QStringLiteral("请输入支付金额"));
     if (CBOperator->currentText().isEmpty())
         return Refuse(CBOperator, QStringLiteral("请选择操作成员"));
     if (CBPayAssets->currentText().isEmpty())
         return Refuse(CBPayAssets, QStringLiteral("请选择支付资产"));
-    if (ExceedsInCents(EBuyAddCharge->value(), EPayAssetsBlc->value()))
+    if (ExceedsInCents(amount, EPayAssetsBlc->value()))
         return Refuse(CBPayAssets, QStringLiteral("支付资产金额不足,请重新选择支付资产"));
     return true;
 }

@@ -75,7 +75,9 @@ bool TSeqFixedInComeForm::CheckInput() {
         return Refuse(CBInComeType, QStringLiteral("请选择收益类型"));
     if (CBOperator->currentText().isEmpty())
         return Refuse(CBOperator, QStringLiteral("请选择家庭成员"));
-    if (!(ESellValue->value() > 0))
+    // Also a text typing could not leave (a sign, an exponent, too large).
+    double amount = 0;
+    if (!ESellValue->readPlain(amount) || !(amount > 0))
         return Refuse(ESellValue, QStringLiteral("收益金额不正确,请重新输入"));
     if (CBPayAssets->currentText().isEmpty())
         return Refuse(CBPayAssets, QStringLiteral("请选择收入资产"));

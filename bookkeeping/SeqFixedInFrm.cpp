@@ -21,7 +21,10 @@
 namespace {
 
 // Money compared as the user means it: in whole cents (500.1 + 1500.2 is 2000.3).
-long long cents(double v) { return (long long)nearbyintl((long double)v * 100.0L); }
+// Kept in extended precision: whole numbers stay exact there, and a box's
+// value far beyond the largest amount (or infinite) still compares as larger
+// instead of overflowing an integer.
+long double cents(double v) { return nearbyintl((long double)v * 100.0L); }
 
 // A derived figure in a read-only box: general text, not clamped.
 void showFigure(QLineEdit* edit, double v) { edit->setText(db::FormatGeneral(v)); }
@@ -236,21 +239,33 @@ bool TSeqFixedInForm::refuse(const QString& text, QWidget* focus) {
 
 bool TSeqFixedInForm::CheckInput() {
     if (CBAccbkItem->currentText().isEmpty()) return refuse("请选择资产科目", CBAccbkItem);
-    if (EName->text().isEmpty()) return refuse("请输入资产名称", EName);
+    // Blanks only would be stored trimmed as an asset without a name.
+    if (EName->text().trimmed().isEmpty()) return refuse("请输入资产名称", EName);
     if (CBOperator->currentText().isEmpty()) return refuse("请选择家庭成员", CBOperator);
     if (CBUnit->currentText().isEmpty()) return refuse("请选择买入单位", CBUnit);
     if (EBuyCountAll->text().trimmed().isEmpty()) return refuse("请输入买入数量", EBuyCountAll);
-    if (!(EBuyCountAll->value() > 0))
+    // A text typing could not leave (a sign, an exponent, too large) is
+    // refused like a bad typed value, whoever set it.
+    double count = 0;
+    if (!EBuyCountAll->readPlain(count) || !(count > 0))
         return refuse("买入数量必须大于0,请重新输入", EBuyCountAll);
     if (EPriceNow->text().trimmed().isEmpty()) return refuse("请输入当前实际单价", EPriceNow);
-    if (!(EPriceNow->value() > 0)) return refuse("当前实际单价必须大于0,请重新输入", EPriceNow);
+    double price = 0;
+    if (!EPriceNow->readPlain(price) || !(price > 0))
+        return refuse("当前实际单价必须大于0,请重新输入", EPriceNow);
+    double total = 0;
+    if (!EBuyChargeAll->text().trimmed().isEmpty() && !EBuyChargeAll->readPlain(total))
+        return refuse("买入支付不正确,请重新输入", EBuyChargeAll);
     if (CBPayType->currentText().isEmpty()) return refuse("请选择付款方式", CBPayType);
 
     const QString code = ComboCode(CBPayType);
-    const double first = EPayFirst->value();
+    double first = 0;
+    const bool firstPlain =
+        EPayFirst->readPlain(first) || EPayFirst->text().trimmed().isEmpty();
     const double paying = EPayAssetsBlc->value();
     if (code == QString::number(codes::kFixedPayFull)) {
-        if (!(cents(first) > 0)) return refuse("首付额必须大于0,请重新输入", EPayFirst);
+        if (!firstPlain || !(cents(first) > 0))
+            return refuse("首付额必须大于0,请重新输入", EPayFirst);
         if (CBPayAssets->currentText().isEmpty()) return refuse("请选择首付资产", CBPayAssets);
         if (cents(first) > cents(paying))
             return refuse("首付资产金额不足,请重新选择首付资产", CBPayAssets);
@@ -258,20 +273,22 @@ bool TSeqFixedInForm::CheckInput() {
     }
     if (code == QString::number(codes::kFixedPayOwnedBefore)) return true;
 
-    if (cents(first) < 0) return refuse("首付额不可以小于0,请重新输入", EPayFirst);
+    if (!firstPlain) return refuse("首付额不可以小于0,请重新输入", EPayFirst);
     if (cents(first) > 0) {
         if (CBPayAssets->currentText().isEmpty()) return refuse("请选择首付资产", CBPayAssets);
         if (cents(first) > cents(paying))
             return refuse("首付资产金额不足,请重新选择首付资产", CBPayAssets);
     }
-    const double loan = EPayBorrow->value();
-    if (!(cents(loan) > 0)) return refuse("贷款额必须大于0,请重新输入", EPayBorrow);
+    double loan = 0;
+    if (!EPayBorrow->readPlain(loan) || !(cents(loan) > 0))
+        return refuse("贷款额必须大于0,请重新输入", EPayBorrow);
     if (CBBank->currentText().isEmpty()) return refuse("请选择贷款银行", CBBank);
-    if (cents(first) + cents(loan) != cents(EBuyChargeAll->value()))
+    if (cents(first) + cents(loan) != cents(total))
         return refuse(
             "[首付额]+[贷款额]与[买入总需支付]不相等，请重新输入[首付额]或[贷款额]",
             EPayBorrow);
-    if (EBorrAssetsName->text().isEmpty()) return refuse("请输入贷款名称", EBorrAssetsName);
+    if (EBorrAssetsName->text().trimmed().isEmpty())
+        return refuse("请输入贷款名称", EBorrAssetsName);
     return true;
 }
 

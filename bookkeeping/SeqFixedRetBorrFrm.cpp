@@ -69,8 +69,11 @@ void TSeqFixedRetBorrForm::ResetInput() {
 
 bool TSeqFixedRetBorrForm::CheckInput() {
     if (!CheckAssetChosen(QStringLiteral("请选择要还贷的资产"))) return false;
-    const double x = EReturnBorrow->value();
-    if (x < 0) return Refuse(EReturnBorrow, QStringLiteral("请输入还贷金额"));
+    // An empty box repays 0; a text typing could not leave (a sign, an
+    // exponent, too large) is refused like a negative amount.
+    double x = 0;
+    if (!EReturnBorrow->text().trimmed().isEmpty() && !EReturnBorrow->readPlain(x))
+        return Refuse(EReturnBorrow, QStringLiteral("请输入还贷金额"));
     if (x > 0) {
         if (CBPayAssets->currentText().isEmpty())
             return Refuse(CBPayAssets, QStringLiteral("请选择支付资产"));

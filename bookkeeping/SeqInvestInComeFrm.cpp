@@ -122,10 +122,16 @@ bool TSeqInvestInComeForm::CheckInput() {
         return Refuse(CBInComeType, QStringLiteral("请选择收益类型"));
     const QString mode = ModeCode();
     if (mode.isEmpty()) return Refuse(CBInComeMode, QStringLiteral("请选择收益方式"));
-    if (!(EInComeValue->value() > 0))
+    // Also a text typing could not leave (a sign, an exponent, too large).
+    double value = 0, count = 0, price = 0;
+    if (!EInComeValue->readPlain(value) || !(value > 0))
         return Refuse(EInComeValue, QStringLiteral("收益金额必须大于0,请重新输入"));
-    if (mode == QString::number(codes::kIncomeModeUnits) && !(EInComeCount->value() > 0))
+    const bool units = mode == QString::number(codes::kIncomeModeUnits);
+    if (units && (!EInComeCount->readPlain(count) || !(count > 0)))
         return Refuse(EInComeCount, QStringLiteral("收益数量必须大于0,请重新输入"));
+    // The unit price is stored as the asset's price: it must read as typed too.
+    if (units && !ECurrPrice->readPlain(price))
+        return Refuse(ECurrPrice, QStringLiteral("当前单价不正确,请重新输入"));
     if (mode == QString::number(codes::kIncomeModeCash) && CBPayAssets->currentText().isEmpty())
         return Refuse(CBPayAssets, QStringLiteral("请选择收入资产"));
     if (CBOperator->currentText().isEmpty())

@@ -234,20 +234,23 @@ bool TSeqInvestInForm::CheckInput() {
     if (CBOperator->currentText().isEmpty())
         return refuse(CBOperator, QStringLiteral("请选择家庭成员"));
     if (CBUnit->currentText().isEmpty()) return refuse(CBUnit, QStringLiteral("请选择买入单位"));
-    if (!(EBuyCountAll->value() > 0))
+    // A text typing could not leave (a sign, an exponent, too large) is
+    // refused like a bad typed value, whoever set it.
+    double count = 0, charge = 0, price = 0;
+    if (!EBuyCountAll->readPlain(count) || !(count > 0))
         return refuse(EBuyCountAll, QStringLiteral("买入数量必须大于0,请重新输入"));
     if (EBuyChargeAll->text().trimmed().isEmpty())
         return refuse(EBuyChargeAll, QStringLiteral("请输入买入支付"));
-    if (!(EBuyChargeAll->value() > 0))
+    if (!EBuyChargeAll->readPlain(charge) || !(charge > 0))
         return refuse(EBuyChargeAll, QStringLiteral("买入支付必须大于0，请重新输入"));
     if (EPriceNow->text().trimmed().isEmpty())
         return refuse(EPriceNow, QStringLiteral("请输入当前实际单价"));
-    if (!(EPriceNow->value() > 0))
+    if (!EPriceNow->readPlain(price) || !(price > 0))
         return refuse(EPriceNow, QStringLiteral("当前实际单价必须大于0,请重新输入"));
     if (code != codes::kInvestBuyOwnedBefore) {
         if (CBPayAssets->currentText().isEmpty())
             return refuse(CBPayAssets, QStringLiteral("请选择支付资产"));
-        if (ExceedsInCents(EBuyChargeAll->value(), EPayAssetsBlc->value()))
+        if (ExceedsInCents(charge, EPayAssetsBlc->value()))
             return refuse(CBPayAssets, QStringLiteral("支付资产金额不足，请重新选择"));
     }
     return true;

@@ -131,9 +131,15 @@ bool TSeqSellForm::CheckInput() {
         return Refuse(nullptr, QStringLiteral("请选择要卖出的资产"));
     if (!CheckStillHeld()) return false;
     const double current = PanelNumber(QStringLiteral("count_now"));
-    const double q = ESellCount->value();
-    if (!(q > 0)) return Refuse(ESellCount, QStringLiteral("卖出数量必须大于0,请重新输入"));
+    // Also a text typing could not leave (a sign, an exponent, too large).
+    double q = 0;
+    if (!ESellCount->readPlain(q) || !(q > 0))
+        return Refuse(ESellCount, QStringLiteral("卖出数量必须大于0,请重新输入"));
     if (q > current) return Refuse(ESellCount, QStringLiteral("卖出数量不能超过当前数量"));
+    // The value may be 0 (or emptied, which is 0), never a text typing could not leave.
+    double v = 0;
+    if (!ESellValue->text().trimmed().isEmpty() && !ESellValue->readPlain(v))
+        return Refuse(ESellValue, QStringLiteral("卖出金额不正确,请重新输入"));
     if (!CheckComboText(CBPayAssets, QStringLiteral("请选择收入资产"))) return false;
     if (!CheckComboText(CBOperator, QStringLiteral("请选择家庭成员"))) return false;
     return true;

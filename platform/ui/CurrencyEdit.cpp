@@ -100,6 +100,25 @@ double TCurrencyEdit::value() const {
     return ok ? v : 0.0;
 }
 
+bool TCurrencyEdit::readPlain(double& v) const {
+    v = 0;
+    const QString t = text().trimmed();
+    if (t.isEmpty() || t == u".") return false;
+    int points = 0;
+    for (const QChar c : t) {
+        if (c == u'.') {
+            if (++points > 1) return false;
+        } else if (c < u'0' || c > u'9') {
+            return false;
+        }
+    }
+    bool ok = false;
+    const double read = t.toDouble(&ok);
+    if (!ok || !(read <= kMaxValue)) return false;
+    v = read;
+    return true;
+}
+
 void TCurrencyEdit::setValue(double v) {
     if (std::isnan(v) || v < 0) v = 0;
     if (v > kMaxValue) v = kMaxValue;

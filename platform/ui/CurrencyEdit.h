@@ -23,6 +23,11 @@ public:
     // Writes the value clamped to 0 .. kMaxValue in the general format
     // (NaN counts as 0).
     void setValue(double v);
+    // The trimmed text read the way typing could have left it: a plain
+    // decimal (digits, at most one point) within 0 .. kMaxValue. False for an
+    // empty text, a sign, an exponent, "inf", a larger value..., whoever set
+    // the text: a check refuses it as it refuses a bad typed value.
+    bool readPlain(double& v) const;
 
     // Whether `text` may result from typing into an edit that held `before`:
     // only digits and one '.', and longer than kMaxChars only when it does not

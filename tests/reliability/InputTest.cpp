@@ -24,67 +24,13 @@
 #include "platform/db/Query.h"
 #include "platform/db/TestHook.h"
 #include "platform/ui/CurrencyEdit.h"
+#include "tests/reliability/InputSupport.h"
 #include "tests/reliability/scenario/Scenario.h"
 #include "tests/support/TestProgram.h"
 
 namespace {
 
-QStringList statements;
-bool record(const QString& sql, QString&) {
-    statements << sql;
-    return true;
-}
-struct Recording {
-    Recording() {
-        statements.clear();
-        db::statementHook = record;
-    }
-    ~Recording() { db::statementHook = nullptr; }
-};
-
-// The texts a user may type where a text is asked for.
-const QStringList kTexts = {
-    "",
-    "   ",
-    "abc",
-    "-5",
-    "123456789012345678901234567890",
-    "0",
-    "99999999999",
-    "O'Brien's",
-    "100%",
-    "a\\b\\\\c",
-    "x'); delete from assets; --",
-    "\" or 1=1 --",
-    "名字😀",  // outside code page 936
-    "  空白  ",
-};
-
-// A text distinctive enough that its presence in a statement means it was
-// pasted into the statement's text.
-bool distinctive(const QString& t) { return t.trimmed().size() >= 3 && t != "abc"; }
-
-// The statements that ran and hold the typed text in their own text; the
-// writes themselves must have been seen, or the check would prove nothing.
-QStringList leaks(const QString& typed) {
-    QStringList out;
-    if (statements
-            .filter(QRegularExpression("^\\s*(insert|update)",
-                                       QRegularExpression::CaseInsensitiveOption))
-            .isEmpty())
-        return {"no write statement was seen"};
-    if (!distinctive(typed)) return out;
-    for (const QString& s : statements)
-        if (s.contains(typed.trimmed())) out << s;
-    return out;
-}
-
-void choose(TAttachComboBox* combo, const QString& text) {
-    const int i = combo->findText(text);
-    ASSERT_GE(i, 0) << text.toStdString();
-    combo->setCurrentIndex(i);
-    emit combo->activated(i);
-}
+using namespace input;
 
 class InputTest : public ::testing::Test {
 protected:

@@ -48,7 +48,10 @@ constexpr double kCashOpening = 400000;
 constexpr double kCardOpening = 5000;
 // Ids the seed leaves (assets drawn from 10 on).
 constexpr int kHouse = 10;
-constexpr int kInvest = 14;  // after the car (12) and its loan (13)
+constexpr int kCar = 12;  // its loan is 13
+constexpr int kInvest = 14;
+constexpr int kBicycle = 15;  // bought and sold
+constexpr int kFund = 16;     // bought once, nothing else
 
 QString today() { return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")); }
 QString num(double v) { return db::FormatGeneral(v); }
@@ -126,7 +129,8 @@ bool buyFixed(const QString& name, const QString& total, const QString& paid, in
 }
 
 bool buyInvest(int method, const QString& count, const QString& charge, const QString& price,
-               int payAssets, int assetsId, bool takeCopy) {
+               int payAssets, int assetsId, bool takeCopy,
+               const QString& name = QStringLiteral("股票甲")) {
     InvestInBooking b;
     frame(b);
     b.method = method;
@@ -134,7 +138,7 @@ bool buyInvest(int method, const QString& count, const QString& charge, const QS
     b.accbkItem = QStringLiteral("31");
     b.unit = QStringLiteral("1");
     b.assetsId = assetsId ? QString::number(assetsId) : QString();
-    b.name = QStringLiteral("股票甲");
+    b.name = name;
     b.count = count;
     b.cost = num(RoundTo2(charge.toDouble() / count.toDouble()));
     b.priceNow = price;
@@ -227,8 +231,9 @@ bool moneyWindow(const std::function<void(W&)>& fill) {
     return true;
 }
 
-// The newest row of a kind in today's undo list, undone as the undo window does.
-bool undoNewest(int seqType) {
+// The newest row of a kind in today's undo list (of those that also meet
+// where, when given), undone as the undo window does.
+bool undoNewest(int seqType, const QString& where = {}) {
     QString err;
     if (!QueryUndoList(*QvModel, {today(), today(), QString::number(seqType), QString()}, err)) {
         ShowMsg(2, err);
@@ -238,7 +243,8 @@ bool undoNewest(int seqType) {
     const db::StatementHook watching = db::statementHook;
     db::statementHook = nullptr;
     db::Query q(&QvModel->ConnectQV);
-    q.setSql(QStringLiteral("select max(seq_id) from payment_seq where seq_type=:t"));
+    q.setSql(QStringLiteral("select max(seq_id) from payment_seq where seq_type=:t") +
+             (where.isEmpty() ? QString() : QStringLiteral(" and ") + where));
     q.setParams({{QStringLiteral(":t"), seqType}});
     const bool read = q.open(err);
     db::statementHook = watching;
@@ -309,10 +315,33 @@ const std::vector<Operation>& operations() {
         {"fixed_income", [] { return fixedIncome(); }},
         {"invest_income_cash", [] { return investIncome(false); }},
         {"invest_income_units", [] { return investIncome(true); }},
+        // Every kind the undo window reverses, on a row the seed left.
         {"undo_income", [] { return undoNewest(codes::kSeqIncome); }},
-        {"undo_fixed_purchase", [] { return undoNewest(codes::kSeqFixedBuyPaid); }},
+        {"undo_expense", [] { return undoNewest(codes::kSeqExpense); }},
+        {"undo_transfer", [] { return undoNewest(codes::kSeqTransfer); }},
+        // The car's purchase, from its paid row and from its loan row.
+        {"undo_fixed_purchase",
+         [] { return undoNewest(codes::kSeqFixedBuyPaid, QString("to_assets=%1").arg(kCar)); }},
+        {"undo_fixed_purchase_loan",
+         [] { return undoNewest(codes::kSeqFixedBuyLoan, QString("to_assets=%1").arg(kCar)); }},
+        {"undo_fixed_add_pay", [] { return undoNewest(codes::kSeqFixedAddPay); }},
+        {"undo_fixed_sale", [] { return undoNewest(codes::kSeqFixedSell); }},
+        // A first purchase takes the investment away; an additional one its part.
+        {"undo_invest_purchase",
+         [] { return undoNewest(codes::kSeqInvestBuy, QString("to_assets=%1").arg(kFund)); }},
+        {"undo_invest_purchase_more",
+         [] { return undoNewest(codes::kSeqInvestBuy, QString("to_assets=%1").arg(kInvest)); }},
         {"undo_invest_sale", [] { return undoNewest(codes::kSeqInvestSell); }},
         {"undo_loan_repayment", [] { return undoNewest(codes::kSeqLoanRepay); }},
+        {"undo_fixed_income", [] { return undoNewest(codes::kSeqFixedIncome); }},
+        {"undo_invest_income_cash",
+         [] {
+             return undoNewest(codes::kSeqInvestIncome, QStringLiteral("from_assets<>to_assets"));
+         }},
+        {"undo_invest_income_units",
+         [] {
+             return undoNewest(codes::kSeqInvestIncome, QStringLiteral("from_assets=to_assets"));
+         }},
         {"manual_backup", [] { return manualBackup(QStringLiteral("月底备份")); }},
         {"restore", [] { return restoreFirstBackup(); }},
         {"reset", [] { return reset(); }},
@@ -477,12 +506,34 @@ bool Seed(TQvModel& model, QString& error) {
     if (!buyFixed(QStringLiteral("住房"), "300000", "50000", 1, "250000", false) ||
         !buyFixed(QStringLiteral("汽车"), "80000", "30000", 1, "50000", false) ||
         !buyInvest(codes::kInvestBuyNew, "100", "1000", "10", 2, 0, false) ||
-        !sell(codes::kSeqInvestSell, kInvest, "10", "110", 2, false) || !repay()) {
+        !sell(codes::kSeqInvestSell, kInvest, "10", "110", 2, false) || !repay() ||
+        // A row of every other kind, for its undo.
+        !buyFixed(QStringLiteral("自行车"), "2000", "2000", 1, "0", false) ||
+        !sell(codes::kSeqFixedSell, kBicycle, "1", "1500", 2, false) ||
+        !buyInvest(codes::kInvestBuyNew, "30", "300", "10", 1, 0, false,
+                   QStringLiteral("基金乙")) ||
+        !buyInvest(codes::kInvestBuyMore, "20", "240", "12", 2, kInvest, false) || !addPay() ||
+        !fixedIncome() || !investIncome(false) || !investIncome(true)) {
         error = QStringLiteral("seed bookings failed");
         return false;
     }
-    if (!moneyWindow<TSeqMoneyInForm>([](TSeqMoneyInForm& w) { choose(w.CBToBook, kCash); }))
+    moneyWindow<TSeqMoneyInForm>([](TSeqMoneyInForm& w) { choose(w.CBToBook, kCash); });
+    moneyWindow<TSeqMoneyOutForm>([](TSeqMoneyOutForm& w) { choose(w.CBFromBook, kCard); });
+    moneyWindow<TSeqMoneyChgForm>([](TSeqMoneyChgForm& w) {
+        choose(w.CBFromBook, kCard);
+        choose(w.CBToBook, kCash);
+    });
+    QString missing;
+    {
+        db::Query q(&model.ConnectQV);
+        q.setSql(QStringLiteral("select count(distinct seq_type) from payment_seq"));
+        if (!q.open(missing) || q.field(0).asInteger() != 12)
+            missing = QStringLiteral("the seed lacks a journal kind ") + missing;
+    }
+    if (!missing.isEmpty()) {
+        error = missing;
         return false;
+    }
     if (!exitCopy()) {
         error = QStringLiteral("seed exit copy failed");
         return false;

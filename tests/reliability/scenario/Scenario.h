@@ -16,9 +16,10 @@ namespace reliability {
 const QStringList& OperationNames();
 
 // Puts the seed into a freshly created data module (QvModel): two money
-// assets, a house on a loan, an investment bought and partly sold, an income,
-// a manual backup taken before that income, and the exit copy. False with
-// the reason in error.
+// assets, a house and a car on a loan, an investment bought, bought more and
+// partly sold, a bicycle bought and sold, a fund bought, a row of every
+// journal kind for its undo, a manual backup taken before the bookings, and
+// the exit copy. False with the reason in error.
 bool Seed(TQvModel& model, QString& error);
 
 // Runs one operation on QvModel through the windows or the functions their

@@ -441,7 +441,18 @@ QMdiSubWindow* AddMdiChild(QMdiArea* area, QWidget* form) {
         child = frame;
     }
     child->show();
-    child->setWindowState(Qt::WindowNoState);
+    // Normal size, yet still the active child (a state without WindowActive
+    // deactivates it). Leaving a maximised state hides the child for a moment,
+    // which moves its focus on to the next control: it keeps the one it opened on.
+    QWidget* first = child->focusWidget();
+    const Qt::WindowStates state = child->windowState();
+    const Qt::WindowStates normal =
+        state & ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen);
+    if (state != normal) {
+        child->setWindowState(normal);
+        if (first && child->isAncestorOf(first) && first->isVisible() && first->isEnabled())
+            first->setFocus(Qt::OtherFocusReason);
+    }
     if (sized) {
         const QMargins m = child == form ? QMargins() : child->contentsMargins();
         child->resize(size.grownBy(m));

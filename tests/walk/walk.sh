@@ -226,14 +226,14 @@ asset() {
 asset WalkCash 6222001 1000 asset
 asset WalkBank 6222002 50 asset2
 
-# A booking window opens with the year of its date focused: Shift+Tab moves
-# to the day, Tab from there leaves the date for the type, the asset, its
-# button and the amount.
+# A booking window opens on its date's year: Tab goes through the month and
+# the day, then leaves the date for the type, the asset, its button and the
+# amount.
 book() {
   local item=$1 amount=$2 desc=$3 label=$4
   menu 3 "$item"
   shot "$label-window"
-  keys shift+Tab Tab Tab Tab Tab ctrl+a
+  keys Tab Tab Tab Tab Tab Tab ctrl+a
   typed "$amount"
   # The member: the administrator, the last one.
   keys Tab End Tab Tab
@@ -252,10 +252,10 @@ book 1 "120.25" "walk expense" expense
 step "undo the expense"
 menu 3 11
 shot undo-window
-# It opens with the year of the second date focused: Tab through its month
-# and day to the type and (the detail box being off) to 查询; the list shows
-# the newest first, the top row chosen.
-keys Tab Tab Tab Tab space
+# It opens on the first date's year: Tab through both dates (year, month,
+# day each) to the type and (the detail box being off) to 查询; the list
+# shows the newest first, the top row chosen.
+keys Tab Tab Tab Tab Tab Tab Tab space
 sleep 0.5
 shot undo-list
 # The list takes Tab itself: back from 查询 instead, through the type, both
@@ -270,9 +270,10 @@ shot undo-after
 step "book a transfer"
 menu 3 2
 shot transfer-window
-# From the date's day to the type, the paying asset (the first), its button,
-# the receiving asset (the last), its button and the amount.
-keys shift+Tab Tab Tab Home Tab Tab End Tab Tab ctrl+a
+# From the date's year through its month and day to the type, the paying
+# asset (the first), its button, the receiving asset (the last), its button
+# and the amount.
+keys Tab Tab Tab Tab Home Tab Tab End Tab Tab ctrl+a
 typed "300"
 keys Tab End Tab
 typed "walk transfer"
@@ -283,9 +284,9 @@ answer "提示" transfer-done
 step "query the journal and save it as a workbook"
 menu 4 3
 shot query-window
-# As in the undo window: from the second date's year to 查询 (the detail
+# As in the undo window: from the first date's year to 查询 (the detail
 # box is off), then back past the operator box to 保存到Excel.
-keys Tab Tab Tab Tab Tab space
+keys Tab Tab Tab Tab Tab Tab Tab Tab space
 sleep 0.5
 shot query-list
 keys shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab

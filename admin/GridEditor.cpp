@@ -8,6 +8,7 @@
 #include <QMetaObject>
 #include <QPointer>
 #include <QRegularExpressionValidator>
+#include <QValidator>
 #include <QTimer>
 #include <algorithm>
 
@@ -16,6 +17,7 @@
 #include "core/MessageFrm.h"
 #include "core/PubDataBaseFun.h"
 #include "core/PubFun.h"
+#include "platform/sys/Gbk.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/Prompter.h"
 #include "platform/ui/StringGrid.h"
@@ -52,6 +54,24 @@ void DigitsOnly(QLineEdit* edit) {
     edit->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
 }
+
+namespace {
+
+// Refuses a character code page 936 cannot hold: a password is enciphered as
+// those bytes, and such a character would become '?', a password the member
+// could never type again.
+class Code936Validator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override {
+        QByteArray bytes;
+        return ToGbkExact(input, bytes) ? Acceptable : Invalid;
+    }
+};
+
+}  // namespace
+
+void Code936Only(QLineEdit* edit) { edit->setValidator(new Code936Validator(edit)); }
 
 bool IsAdministrator() { return CurrentUserId == QLatin1String("100000"); }
 

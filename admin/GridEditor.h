@@ -49,6 +49,8 @@ bool RequireName(QLineEdit* edit, const QString& message);
 void OnEnterKey(QWidget* w, std::function<void()> f);
 // Lets w take only the digits 0-9 (Backspace and Enter still work).
 void DigitsOnly(class QLineEdit* edit);
+// Typing takes only characters code page 936 holds.
+void Code936Only(class QLineEdit* edit);
 
 // The first data row whose cells (trimmed) equal the given (column, value)
 // pairs; 0 when none.

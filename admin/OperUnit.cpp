@@ -48,6 +48,7 @@ TOperMgr::TOperMgr(QWidget* parent)
     ui->EName->setMaxLength(20);
     for (QLineEdit* e : {ui->Epaswd1, ui->Epaswd2}) {
         e->setMaxLength(6);
+        gridedit::Code936Only(e);
         e->setEchoMode(QLineEdit::Password);
         e->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));  // "*"
     }

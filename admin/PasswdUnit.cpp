@@ -25,6 +25,8 @@ TPasswd::TPasswd(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::Pas
     ui->Eold_passwd->setMaxLength(8);
     ui->Enew_passwd1->setMaxLength(6);
     ui->Enew_passwd2->setMaxLength(6);
+    gridedit::Code936Only(ui->Enew_passwd1);
+    gridedit::Code936Only(ui->Enew_passwd2);
     for (QLineEdit* e : {ui->Eold_passwd, ui->Enew_passwd1, ui->Enew_passwd2}) {
         e->setEchoMode(QLineEdit::Password);
         e->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));  // "*"

@@ -57,13 +57,11 @@ TQvModel::~TQvModel() {
 QString TQvModel::MainDbPath() const { return folder_ + QStringLiteral("data/Ledgora.mdb"); }
 QString TQvModel::AllDbPath() const { return folder_ + QStringLiteral("data/QuvanAll.mdb"); }
 
-void TQvModel::DataModuleCreate() {
+void TQvModel::DataModuleCreate(const std::function<void()>& whileOpening) {
     FDbReady = false;
     QString error;
-    bool ok = ConnectFinanceDb(ConnectQV, folder_, error);
-    // The catalogue is not tried when the main database failed.
-    if (ok) ok = ConnectAllDb(ConnectAll, folder_, error);
-    if (ok)
+    // The catalogue counts only when the main database opened.
+    if (ConnectStartDbs(ConnectQV, ConnectAll, folder_, error, whileOpening))
         FDbReady = true;
     else
         ShowMsg(2, error);

@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -19,7 +20,8 @@ public:
     ~TQvModel() override;
 
     // Opens both databases; shows the failing step's error through ShowMsg.
-    void DataModuleCreate();
+    // whileOpening (if set) runs on this thread while the files open.
+    void DataModuleCreate(const std::function<void()>& whileOpening = nullptr);
 
     const QString& ProgramFolder() const { return folder_; }  // trailing '/'
     QString MainDbPath() const;     // data/Ledgora.mdb

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <functional>
 
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -23,6 +24,12 @@ QVariant CodeParam(const QString& code);
 // each from its pristine file when missing. programFolder ends with '/'.
 bool ConnectFinanceDb(db::Connection& connection, const QString& programFolder, QString& error);
 bool ConnectAllDb(db::Connection& connection, const QString& programFolder, QString& error);
+// ConnectFinanceDb and, when it succeeded, ConnectAllDb, with their result and
+// error, but the two files' key derivations and checks run side by side on
+// threads of their own; whileOpening (if set) runs on this thread meanwhile.
+bool ConnectStartDbs(db::Connection& finance, db::Connection& catalogue,
+                     const QString& programFolder, QString& error,
+                     const std::function<void()>& whileOpening = nullptr);
 // The same below the data module's program folder (QvModel).
 bool ConnectFinanceDb(db::Connection& connection, QString& error);
 bool ConnectAllDb(db::Connection& connection, QString& error);

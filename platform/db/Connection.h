@@ -1,6 +1,7 @@
 #pragma once
 // A connection to one SQLCipher database file.
-// Not thread-safe: the program runs every statement on the GUI thread.
+// Used by one thread at a time: the start opens its two files on threads of
+// their own, the program runs every statement on the GUI thread.
 
 #include <QString>
 #include <QStringList>

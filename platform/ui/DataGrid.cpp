@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
@@ -18,6 +19,7 @@
 #include <QScrollBar>
 #include <QStyleOption>
 #include <QStyleOptionHeader>
+#include <QStyledItemDelegate>
 #include <QTemporaryFile>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -598,8 +600,16 @@ void TDataGrid::setDataSource(db::QueryModel* model) {
     if (model_) {
         // A new list: widths from the contents once the window has set its
         // delegates (they decide the texts).
-        connect(model_, &QAbstractItemModel::modelReset, this,
-                [this] { QTimer::singleShot(0, this, [this] { autoSizeColumns(); }); });
+        // A reopen resets the model twice (closed, then the new rows): one
+        // measurement serves both.
+        connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+            if (autoSizePending_) return;
+            autoSizePending_ = true;
+            QTimer::singleShot(0, this, [this] {
+                autoSizePending_ = false;
+                autoSizeColumns();
+            });
+        });
     }
     if (model_ && model_->query())
         connect(model_->query(), &db::Query::currentChanged, this, [this] { followQueryRow(); });
@@ -867,11 +877,88 @@ void TDataGrid::placeFooterBar() {
 
 // ---- widths
 
+namespace {
+
+// How a font spaces the ASCII digits. Text layout adds up glyph advances and
+// the kerning of neighbouring pairs, so when every digit has one advance and
+// spaces alike beside any digit and beside each of its neighbours in a text,
+// two texts that differ only in their digits have one width: a column of
+// amounts, dates or ids then needs one measurement per digit pattern instead
+// of one per value. Each neighbour is checked against all ten digits, once
+// per font.
+class DigitSpacing {
+public:
+    static DigitSpacing& of(const QFont& font) {
+        static QHash<QFont, DigitSpacing*> fonts;  // a handful per program run
+        DigitSpacing*& s = fonts[font];
+        if (!s) s = new DigitSpacing(font);
+        return *s;
+    }
+
+    // The text with every digit as '0', or a null string when it has no digit
+    // or a digit whose spacing would depend on which digit it is.
+    QString pattern(const QString& text) {
+        const qsizetype n = text.size();
+        const QChar* s = text.constData();
+        QString out;
+        for (qsizetype i = 0; i < n; ++i) {
+            if (!isDigit(s[i])) continue;
+            if (!uniform_) return {};
+            if ((i > 0 && !alike(s[i - 1])) || (i + 1 < n && !alike(s[i + 1]))) return {};
+            if (out.isNull()) out = text;
+            out[i] = QLatin1Char('0');
+        }
+        return out;
+    }
+
+private:
+    explicit DigitSpacing(const QFont& font) : fm_(font) {
+        const qreal one = width(u'0'), pair = width(u'0', u'0');
+        for (char16_t a = u'0'; a <= u'9' && uniform_; ++a) {
+            uniform_ = width(a) == one;
+            for (char16_t b = u'0'; b <= u'9' && uniform_; ++b) uniform_ = width(a, b) == pair;
+        }
+    }
+    static bool isDigit(QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; }
+    qreal width(char16_t a) const { return fm_.horizontalAdvance(QString(QChar(a))); }
+    qreal width(char16_t a, char16_t b) const {
+        const QChar t[2] = {QChar(a), QChar(b)};
+        return fm_.horizontalAdvance(QString(t, 2));
+    }
+    bool alike(QChar c) {
+        if (isDigit(c)) return true;  // the digit pairs were checked
+        if (c.isSurrogate() || c.isMark()) return false;
+        auto it = neighbours_.constFind(c.unicode());
+        if (it != neighbours_.constEnd()) return it.value();
+        const char16_t x = c.unicode();
+        const qreal before = width(x, u'0'), after = width(u'0', x);
+        bool same = true;
+        for (char16_t d = u'1'; d <= u'9' && same; ++d)
+            same = width(x, d) == before && width(d, x) == after;
+        neighbours_.insert(x, same);
+        return same;
+    }
+
+    QFontMetricsF fm_;
+    bool uniform_ = true;
+    QHash<char16_t, bool> neighbours_;
+};
+
+// The styled delegates' own option set-up, which they keep protected.
+struct StyledDelegate : QStyledItemDelegate {
+    using QStyledItemDelegate::initStyleOption;
+};
+
+}  // namespace
+
 // Stands in for the column's delegates while Qt measures the rows of one
 // column, and asks the real delegate once per distinct cell value. A cell's
 // texts and size depend on its stored value only (the model shows the value's
 // text; the delegates format that text), so the widths are the ones the
 // delegates give row by row, without laying out the same text again.
+// Values of a styled delegate that show the same text up to its digits (see
+// DigitSpacing) share one measurement, as long as the delegate's widths are
+// the style's own for its texts (checked on every pattern measured).
 class CellMeasure : public QAbstractItemDelegate {
 public:
     explicit CellMeasure(const TDataGrid* grid) : grid_(grid) {}
@@ -901,7 +988,7 @@ public:
         }
         auto it = sizes_.constFind(key);
         if (it != sizes_.constEnd()) return it.value();
-        const QSize s = d->sizeHint(option, index);
+        const QSize s = measure(d, option, index);
         sizes_.insert(key, s);
         return s;
     }
@@ -919,12 +1006,61 @@ private:
     friend size_t qHash(const Key& k, size_t seed) {
         return qHashMulti(seed, k.delegate, k.type, k.bits, k.text);
     }
+    struct PatternKey {
+        const void* delegate;
+        int features;
+        QString pattern;
+        bool operator==(const PatternKey& o) const {
+            return delegate == o.delegate && features == o.features && pattern == o.pattern;
+        }
+    };
+    friend size_t qHash(const PatternKey& k, size_t seed) {
+        return qHashMulti(seed, k.delegate, k.features, k.pattern);
+    }
+    struct Pattern {
+        QFont font;
+        QSize size;
+    };
+
     QAbstractItemDelegate* real(const QModelIndex& i) const {
         return grid_->QTableView::itemDelegateForIndex(i);
     }
 
+    // A value not seen before in this column.
+    QSize measure(QAbstractItemDelegate* d, const QStyleOptionViewItem& option,
+                  const QModelIndex& index) const {
+        auto* styled = qobject_cast<QStyledItemDelegate*>(d);
+        if (!styled || ownWidths_.contains(d) || index.data(Qt::SizeHintRole).isValid())
+            return d->sizeHint(option, index);
+        QStyleOptionViewItem opt = option;
+        (styled->*(&StyledDelegate::initStyleOption))(&opt, index);
+        if (opt.features &
+            (QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration))
+            return d->sizeHint(option, index);
+        if (!spacing_ || opt.font != spacingFont_) {
+            spacing_ = &DigitSpacing::of(opt.font);
+            spacingFont_ = opt.font;
+        }
+        PatternKey key{d, int(opt.features), spacing_->pattern(opt.text)};
+        if (key.pattern.isNull()) return d->sizeHint(option, index);
+        auto it = patterns_.constFind(key);
+        if (it != patterns_.constEnd() && it->font == opt.font) return it->size;
+        const QSize s = d->sizeHint(option, index);
+        const QWidget* w = opt.widget;
+        const QStyle* style = w ? w->style() : QApplication::style();
+        if (style->sizeFromContents(QStyle::CT_ItemViewItem, &opt, QSize(), w).width() != s.width())
+            ownWidths_.insert(d);  // its widths are not the text's: every value counts
+        else if (it == patterns_.constEnd())
+            patterns_.insert(key, {opt.font, s});
+        return s;
+    }
+
     const TDataGrid* grid_;
     mutable QHash<Key, QSize> sizes_;
+    mutable QHash<PatternKey, Pattern> patterns_;
+    mutable QSet<const void*> ownWidths_;
+    mutable DigitSpacing* spacing_ = nullptr;
+    mutable QFont spacingFont_;
 };
 
 int TDataGrid::sizeHintForColumn(int column) const {

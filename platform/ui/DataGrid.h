@@ -144,6 +144,7 @@ private:
     QHash<int, int> widths_;     // the widths before a reset of the rows
     bool headerPressed_ = false;
     bool autoSizing_ = false;
+    bool autoSizePending_ = false;  // widths from the contents once the event loop turns
     bool syncing_ = false;
     class CellMeasure* measure_ = nullptr;  // set while a column's width is measured
     friend class TDataGridFooter;

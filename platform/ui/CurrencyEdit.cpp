@@ -79,8 +79,10 @@ void TCurrencyEdit::contextMenuEvent(QContextMenuEvent* event) {
     menu->popup(event->globalPos());
 }
 
-bool TCurrencyEdit::acceptsTyped(const QString& before, const QString& text) {
-    if (text.size() > kMaxChars && text.size() > before.size()) return false;
+namespace {
+
+// Digits and at most one point, nothing else.
+bool plainDecimal(const QString& text) {
     int points = 0;
     for (const QChar c : text) {
         if (c == u'.') {
@@ -89,6 +91,14 @@ bool TCurrencyEdit::acceptsTyped(const QString& before, const QString& text) {
             return false;
         }
     }
+    return true;
+}
+
+}  // namespace
+
+bool TCurrencyEdit::acceptsTyped(const QString& before, const QString& text) {
+    if (text.size() > kMaxChars && text.size() > before.size()) return false;
+    if (!plainDecimal(text)) return false;
     // Eleven characters never exceed the largest value; a longer text the
     // program wrote could, once its point is deleted or it is pasted over.
     return text.size() <= kMaxChars || text.toDouble() <= kMaxValue;
@@ -104,14 +114,7 @@ bool TCurrencyEdit::readPlain(double& v) const {
     v = 0;
     const QString t = text().trimmed();
     if (t.isEmpty() || t == u".") return false;
-    int points = 0;
-    for (const QChar c : t) {
-        if (c == u'.') {
-            if (++points > 1) return false;
-        } else if (c < u'0' || c > u'9') {
-            return false;
-        }
-    }
+    if (!plainDecimal(t)) return false;
     bool ok = false;
     const double read = t.toDouble(&ok);
     if (!ok || !(read <= kMaxValue)) return false;

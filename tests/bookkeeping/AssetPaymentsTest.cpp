@@ -28,6 +28,7 @@
 #include "platform/ui/CurrencyEdit.h"
 #include "platform/ui/DataEdit.h"
 #include "tests/support/MoneyFixture.h"
+#include "tests/support/PickerAnswer.h"
 
 namespace {
 
@@ -75,22 +76,7 @@ protected:
         return w;
     }
 
-    // The next picker chooses the asset with that id (cancelled when absent).
-    static void pickNext(const QString& id) {
-        QTimer::singleShot(0, [id] {
-            auto* dlg = qobject_cast<TSelectAssetsForm*>(QApplication::activeModalWidget());
-            ASSERT_NE(dlg, nullptr);
-            db::Query& q = QvModel->ADSelectAssets;
-            for (int i = 0; i < q.recordCount(); ++i) {
-                q.setRecNo(i);
-                if (q.fieldByName("assets_id").asString() == id) {
-                    dlg->SpOkClick();
-                    return;
-                }
-            }
-            dlg->reject();
-        });
-    }
+    static void pickNext(const QString& id) { PickNextAsset(id); }
     // Chooses the asset through the picker; the window is made active again
     // afterwards, as the closing of the modal picker leaves it offscreen.
     template <class W>

@@ -34,6 +34,7 @@
 #include "platform/ui/CurrencyEdit.h"
 #include "tests/reliability/InputSupport.h"
 #include "tests/reliability/scenario/Scenario.h"
+#include "tests/support/PickerAnswer.h"
 #include "tests/support/TestProgram.h"
 
 namespace {
@@ -107,19 +108,7 @@ protected:
     // Chooses the asset through the picker, answered by a timer.
     template <class W>
     static void pick(W& w, int id) {
-        QTimer::singleShot(0, [id] {
-            auto* dlg = qobject_cast<TSelectAssetsForm*>(QApplication::activeModalWidget());
-            ASSERT_NE(dlg, nullptr);
-            db::Query& q = QvModel->ADSelectAssets;
-            for (int i = 0; i < q.recordCount(); ++i) {
-                q.setRecNo(i);
-                if (q.fieldByName("assets_id").asInteger() == id) {
-                    dlg->SpOkClick();
-                    return;
-                }
-            }
-            dlg->reject();
-        });
+        PickNextAsset(QString::number(id));
         w.SpSelect->click();
         w.activateWindow();
         QApplication::setActiveWindow(&w);

@@ -1,0 +1,29 @@
+#pragma once
+// Answers the asset picker that a window is about to open modally.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QString>
+#include <QTimer>
+
+#include "bookkeeping/SelectAssetsFrm.h"
+#include "core/DateModel.h"
+#include "platform/db/Query.h"
+
+// The next picker chooses the asset with that id (cancelled when it offers none).
+inline void PickNextAsset(const QString& id) {
+    QTimer::singleShot(0, [id] {
+        auto* dlg = qobject_cast<TSelectAssetsForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        db::Query& q = QvModel->ADSelectAssets;
+        for (int i = 0; i < q.recordCount(); ++i) {
+            q.setRecNo(i);
+            if (q.fieldByName("assets_id").asString() == id) {
+                dlg->SpOkClick();
+                return;
+            }
+        }
+        dlg->reject();
+    });
+}

@@ -1,11 +1,14 @@
 // The book the scripted walk (tests/walk/walk.sh) left in its program
 // folder, read after the program's restart with the program's own launch:
-// the assets, the income, the undone expense, the transfer, the manual backup and the exit
-// copy are there and the book is whole. Skipped unless the walk runs it.
+// the money assets, the income, the undone expense, the transfer, the flat
+// bought on a loan with its payment and repayment, the investment, the undone
+// sale and incomes, the manual backup and the exit copy are there and the
+// book is whole. Skipped unless the walk runs it.
 
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QStringList>
 
 #include "core/DateModel.h"
 #include "core/PubDataBaseFun.h"
@@ -34,9 +37,11 @@ TEST(WalkCheck, TheBookHoldsWhatTheWalkDid) {
 
     EXPECT_EQ(scalar(m.AdQuery, "select count(*) from assets where assets_name='WalkCash'"), "1");
     // 1000 at the start, 2500.50 in, the expense of 120.25 undone, 300 over
-    // to the second asset (50 at the start).
+    // to the second asset (50 at the start); then 100 down on the flat, 500
+    // for the investment, 80 paid on the flat and 200 of its loan repaid. The
+    // rent, the dividend and the sale came in and were undone.
     EXPECT_EQ(scalar(m.AdQuery, "select balance from assets where assets_name='WalkCash'"),
-              "3200.5");
+              "2320.5");
     EXPECT_EQ(scalar(m.AdQuery, "select balance from assets where assets_name='WalkBank'"),
               "350");
     EXPECT_EQ(scalar(m.AdQuery, "select count(*) from payment_seq p join assets f on "
@@ -50,6 +55,74 @@ TEST(WalkCheck, TheBookHoldsWhatTheWalkDid) {
     EXPECT_EQ(scalar(m.AdQuery,
                      "select count(*) from payment_seq where \"desc\"='walk expense' and status=0"),
               "0");
+
+    // The asset rows, column by column as the bookings and undos left them.
+    const struct {
+        const char* name;
+        const char* columns;
+        const char* values;
+    } assets[] = {
+        // 2 bought for 600 (100 down, 500 loan), 80 paid on: cost 680 / 2;
+        // 200 of the loan repaid; the rent undone.
+        {"WalkFlat",
+         "count_now, buy_count_all, buy_charge_all, buy_add_charge, buy_cost_price, price_now, "
+         "balance, pay_first, pay_borrow, return_borrow, return_state, other_income, status",
+         "2|2|680|80|340|300|600|100|500|200|1|0|0"},
+        // The loan, less the repayment.
+        {"中国工商银行_购买WalkFlat贷款", "acctbk_item, balance, assets_nbr, status", "11|-300|L-01|0"},
+        // 100 bought for 500; the sale of 40 at 6.5 undone: the 100 at the
+        // price the sale set; the dividend undone.
+        {"WalkFund",
+         "count_now, buy_count_all, buy_charge_all, buy_cost_price, price_now, balance, "
+         "sell_count_all, sell_value_all, other_income, diff_value, status",
+         "100|100|500|5|6.5|650|0|0|0|0|0"},
+    };
+    for (const auto& a : assets) {
+        SCOPED_TRACE(a.name);
+        const QString sql = QString("select %1 from assets where assets_name='%2'")
+                                .arg(a.columns, QString::fromUtf8(a.name));
+        QString error;
+        ASSERT_TRUE(OpenSql(m.AdQuery, sql, error)) << error.toStdString();
+        ASSERT_FALSE(m.AdQuery.eof());
+        QStringList got;
+        for (int c = 0; c < m.AdQuery.fieldNames().size(); ++c) got << m.AdQuery.field(c).asString();
+        m.AdQuery.next();
+        EXPECT_TRUE(m.AdQuery.eof()) << "more than one row";
+        EXPECT_EQ(got.join('|').toStdString(), a.values);
+    }
+    EXPECT_EQ(scalar(m.AdQuery, "select count(*) from assets f join assets l on "
+                                "l.assets_id=f.borrow_assets_id where f.assets_name='WalkFlat' "
+                                "and l.assets_name='中国工商银行_购买WalkFlat贷款'"),
+              "1");
+
+    // The journal rows of the asset bookings that stand: kind, amount,
+    // quantity; the undone ones are gone.
+    const struct {
+        const char* desc;
+        const char* rows;
+    } journal[] = {
+        {"walk flat", "14|100|2;15|500|2"},
+        {"walk fund", "18|500|100"},
+        {"walk repair", "16|80|0"},
+        {"walk repay", "20|200|0"},
+        {"walk rent", ""},
+        {"walk dividend", ""},
+        {"walk fund sale", ""},
+    };
+    for (const auto& j : journal) {
+        SCOPED_TRACE(j.desc);
+        const QString sql = QString("select seq_type, amount, curr_count from payment_seq "
+                                    "where \"desc\"='%1' and status=0 order by seq_type")
+                                .arg(j.desc);
+        QString error;
+        ASSERT_TRUE(OpenSql(m.AdQuery, sql, error)) << error.toStdString();
+        QStringList rows;
+        for (m.AdQuery.first(); !m.AdQuery.eof(); m.AdQuery.next())
+            rows << m.AdQuery.field(0).asString() + "|" + m.AdQuery.field(1).asString() + "|" +
+                        m.AdQuery.field(2).asString();
+        EXPECT_EQ(rows.join(';').toStdString(), j.rows);
+    }
+
     EXPECT_EQ(scalar(m.AllAdQuery, "select count(*) from bak_db where bak_desc='walk backup'"), "1");
     const QString copy = scalar(m.AllAdQuery, "select bak_file from bak_db where bak_desc='walk backup'");
     EXPECT_TRUE(QFile::exists(copy)) << copy.toStdString();

@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # A scripted walk of the installed program under Xvfb and openbox, driven by
 # keys only: log in, create two money assets, book an income and an expense,
-# undo the expense, book a transfer, query the journal and save it as a workbook, take a manual
-# backup, lock and unlock, exit, start again and log in; then a checker reads
-# the book with the program's own libraries.
+# undo the expense, book a transfer, query the journal and save it as a
+# workbook, take a manual backup; buy a flat on a loan and an investment, pay
+# on the flat and repay part of its loan, book an income of each, sell part
+# of the investment; query the assets and save them as a workbook, save the
+# monthly statistics as text; undo the sale and both incomes; lock and
+# unlock, exit, start again and log in; then a checker reads the book with
+# the program's own libraries.
 #
 #   walk.sh BUILD_DIR CHECKER [ARGS...]
 #
@@ -137,11 +141,18 @@ answer() {
 
 main_title="栎岩家庭理财"
 
+# Key strokes do not count as use: without a mouse movement the program
+# locks itself after a minute. The pointer moves along the status bar.
+awake() {
+  xdotool mousemove $((300 + RANDOM % 400)) 757
+}
+
 # Menu `m` (0 = the first) of the menu bar, item `i` (0 = the first, the
 # separators not counted), through Alt and the arrow keys.
 menu() {
   local m=$1 i=$2 main k
   main=$(wait_win "$main_title") || fail "main window not shown"
+  awake
   focus "$main"
   keys alt
   sleep 0.2
@@ -266,6 +277,8 @@ keys shift+Tab space
 answer "提示" undo-confirm
 answer "提示" undo-done
 shot undo-after
+# Closed (返回 follows 记帐取消), so that it opens anew for the asset undos.
+keys Tab space
 
 step "book a transfer"
 menu 3 2
@@ -311,6 +324,215 @@ shot backup-window
 typed "walk backup"
 keys Tab space
 answer "提示" backup-done
+
+# The asset windows end on 确定 after a booking; 返回 is two Tabs on.
+close_window() { keys Tab Tab space; sleep 0.3; }
+
+# The asset picker of a window that books on an existing asset: its list
+# comes up with the first (here the only) asset chosen; Enter takes it.
+pick() {
+  local dlg
+  keys space
+  dlg=$(expect "选择资产" "$1-pick") || exit 1
+  keys Return
+  wait_gone "$dlg" || fail "asset picker stayed open ($1)"
+}
+
+# Confirmation, success message, the window after it; then closed.
+booked() {
+  shot "$1-filled"
+  keys space
+  answer "提示" "$1-confirm"
+  answer "提示" "$1-done"
+  shot "$1-after"
+  close_window
+}
+
+step "buy a physical asset on a loan"
+menu 3 3
+shot flat-window
+# From the account item (房产, the first) to the member, the name, the
+# number, the date (year, month, day), the entry date, the unit (套) and the
+# quantity; then the total, past the cost price to the current price (set
+# from the total), past the value to the pay type: 商业贷款 is the second.
+keys Tab End Tab
+typed "WalkFlat"
+keys Tab
+typed "F-01"
+keys Tab Tab Tab Tab Tab Tab ctrl+a
+typed "2"
+keys Tab ctrl+a
+typed "600"
+keys Tab Tab Tab Tab Down
+# A down payment of 100 leaves a loan of 500; paid from WalkCash (the
+# first), past its button and balance to the bank (the first), its account
+# number, the loan name it derives, the description and 确定.
+keys Tab ctrl+a
+typed "100"
+keys Tab Tab Home Tab Tab Tab Home Tab
+typed "L-01"
+keys Tab Tab
+typed "walk flat"
+keys Tab
+booked flat
+
+step "buy an investment"
+menu 3 8
+shot fund-window
+# From the account item (股票) past the purchase method (新增投资) and the
+# quantity held to the name, the code, the member, the unit, the date
+# (year, month, day) and the entry date to the quantity; the total past
+# the cost price, then past the current price and value to WalkCash.
+keys Tab Tab Tab
+typed "WalkFund"
+keys Tab
+typed "600001"
+keys Tab End Tab Tab Tab Tab Tab Tab ctrl+a
+typed "100"
+keys Tab Tab ctrl+a
+typed "500"
+keys Tab Tab Tab Home Tab Tab Tab
+typed "walk fund"
+keys Tab
+booked fund
+
+# The windows that book on an existing asset open on their picker button,
+# followed by the thirteen read-only boxes of the chosen asset (nine for an
+# investment); from the description on: the date (year, month, day), the
+# entry date and 查询资产详细信息 before 确定.
+step "additional payment"
+menu 3 4
+shot addpay-window
+pick addpay
+# Past the asset's boxes to the payment type (装修, the first), the amount,
+# WalkCash, its button and balance, the member and the description.
+keys Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab ctrl+a
+typed "80"
+keys Tab Home Tab Tab Tab End Tab
+typed "walk repair"
+keys Tab Tab Tab Tab Tab Tab
+booked addpay
+
+step "loan repayment"
+menu 3 5
+shot repay-window
+pick repay
+# Past the asset's boxes and the loan's name to the amount; past "repay
+# all" to WalkCash, its button and balance, the member and the description.
+keys Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab ctrl+a
+typed "200"
+keys Tab Tab Home Tab Tab Tab End Tab
+typed "walk repay"
+keys Tab Tab Tab Tab Tab Tab
+booked repay
+
+step "income of the physical asset"
+menu 3 6
+shot flatincome-window
+pick flatincome
+# The income type (租金收入, the first; none is chosen), the amount, the
+# receiving asset WalkCash, its button and balance, the member.
+keys Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Home Tab ctrl+a
+typed "30"
+keys Tab Home Tab Tab Tab End Tab
+typed "walk rent"
+keys Tab Tab Tab Tab Tab Tab
+booked flatincome
+
+step "income of the investment"
+menu 3 9
+shot fundincome-window
+pick fundincome
+# The income type (分红, the first), the mode (现金收益, as it is) and the
+# amount; then as above.
+keys Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Home Tab Tab ctrl+a
+typed "25"
+keys Tab Home Tab Tab Tab End Tab
+typed "walk dividend"
+keys Tab Tab Tab Tab Tab Tab
+booked fundincome
+
+step "sell part of the investment"
+menu 3 10
+shot fundsale-window
+pick fundsale
+# Past the asset's boxes and the date (year, month, day, entry date) to the
+# quantity; past its unit to the amount, past the price to the member, then
+# WalkCash, its button and balance, the description and, past
+# 查询资产详细信息, 确定.
+keys Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab ctrl+a
+typed "40"
+keys Tab Tab ctrl+a
+typed "260"
+keys Tab Tab End Tab Home Tab Tab Tab
+typed "walk fund sale"
+keys Tab Tab
+booked fundsale
+
+step "query the assets and save them as a workbook"
+menu 4 0
+shot assets-list
+# The list is shown at once; from the check box back past 返回 (查询资产详细信息
+# is off while a money asset is chosen) to 保存到Excel.
+keys shift+Tab shift+Tab space
+dlg=$(expect "请选择文件" assets-save-dialog) || exit 1
+keys ctrl+a
+typed "$work/assets.xlsx"
+keys Return
+wait_gone "$dlg" || fail "save dialog stayed open"
+answer "提示" assets-saved
+[ -s "$work/assets.xlsx" ] || fail "no asset workbook written"
+if command -v unzip >/dev/null; then
+  for text in WalkFlat WalkFund 中国工商银行_购买WalkFlat贷款; do
+    unzip -p "$work/assets.xlsx" xl/sharedStrings.xml | grep -q "$text" ||
+      fail "the asset workbook lacks $text"
+  done
+fi
+cp "$work/assets.xlsx" "$art/"
+keys Tab space
+sleep 0.3
+
+step "monthly statistics saved as text"
+menu 4 1
+shot stat-window
+# From the first month past the last and the member to 查询, then past
+# 详细信息 to 保存到文件.
+keys Tab Tab Tab space
+sleep 0.5
+shot stat-list
+keys Tab Tab space
+dlg=$(expect "请选择文件" stat-save-dialog) || exit 1
+keys ctrl+a
+typed "$work/stat.txt"
+keys Return
+wait_gone "$dlg" || fail "save dialog stayed open"
+answer "提示" stat-saved
+[ -s "$work/stat.txt" ] || fail "no statistics file written"
+iconv -f GBK -t UTF-8 "$work/stat.txt" >"$art/stat.txt" || fail "the statistics file is not GBK"
+# This month: the income, the rent of the flat, the dividend plus the gain
+# of the sale (40 x (6.5 - 5)), nothing spent (the expense was undone).
+month=$(date +%Y-%m)
+grep -q "^$month"$'\t2500.5\t30\t85\t2615.5\t0\t0\t0\t0\t2615.5\r$' "$art/stat.txt" ||
+  fail "the statistics of $month are not as booked"
+keys Tab space
+sleep 0.3
+
+step "undo the sale and both incomes"
+menu 3 11
+shot asset-undo-window
+# As before: both dates to 查询, back to 记帐取消. The newest row is chosen
+# after each list; the asset undos ask nothing before their message.
+keys Tab Tab Tab Tab Tab Tab Tab space
+sleep 0.5
+keys shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab
+shot asset-undo-list
+for label in fundsale fundincome flatincome; do
+  keys space
+  answer "提示" "undo-$label-done"
+  sleep 0.3
+done
+shot asset-undo-after
+keys Tab space
 
 step "lock and unlock"
 menu 0 5

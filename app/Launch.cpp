@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <clocale>
 
 #include "core/DateModel.h"
@@ -43,6 +45,13 @@ void removeColdJournals(QString programFolder) {
     }
 }
 
+// The font database and the font of Chinese text, loaded while other threads
+// derive the databases' keys; else the first window would load them.
+void loadFonts() {
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
+    QFontMetrics(QGuiApplication::font()).horizontalAdvance(InstanceName());
+}
+
 }  // namespace
 
 LaunchResult PrepareLaunch(const QString& programFolder, InstanceLock& lock,
@@ -70,7 +79,7 @@ LaunchResult PrepareLaunch(const QString& programFolder, InstanceLock& lock,
     SetCurrentInstallSettings(settings);
     model = std::make_unique<TQvModel>(programFolder);
     QvModel = model.get();
-    model->DataModuleCreate();
+    model->DataModuleCreate(loadFonts);
     if (!model->FDbReady) return LaunchResult::NoDatabase;
     removeColdJournals(programFolder);
     return LaunchResult::Ready;

@@ -260,6 +260,9 @@ public:
         endResetModel();
     }
     void expandAll() {
+        if (collapsed_.isEmpty() &&
+            std::all_of(groups_.begin(), groups_.end(), [](const Group& g) { return g.expanded; }))
+            return;  // a new list shows every group already
         beginResetModel();
         collapsed_.clear();
         for (Group& g : groups_) g.expanded = true;
@@ -504,6 +507,18 @@ QBoxLayout* boxHolding(QLayout* layout, QWidget* w, int& index) {
 
 }  // namespace
 
+namespace {
+
+// Paints nothing: a group's heading is painted over its cells.
+class BlankCells : public QAbstractItemDelegate {
+public:
+    using QAbstractItemDelegate::QAbstractItemDelegate;
+    void paint(QPainter*, const QStyleOptionViewItem&, const QModelIndex&) const override {}
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return {}; }
+};
+
+}  // namespace
+
 // The sums of the whole list, each under its column.
 class TDataGridFooter : public QWidget {
 public:
@@ -541,7 +556,8 @@ private:
     QPointer<TDataGrid> grid_;  // a sibling: may go first when the window closes
 };
 
-TDataGrid::TDataGrid(QWidget* parent) : QTableView(parent), proxy_(new TDataGridProxy(this)) {
+TDataGrid::TDataGrid(QWidget* parent)
+    : QTableView(parent), proxy_(new TDataGridProxy(this)), blankCells_(new BlankCells(this)) {
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -970,8 +986,19 @@ public:
         QAbstractItemDelegate* d = real(index);
         const TDataGridProxy::Entry* e = grid_->proxy_->entry(index.row());
         const db::Query* q = grid_->query();
-        if (!e || e->kind != TDataGridProxy::Data || !q)
-            return d->sizeHint(option, index);  // headings and footers: few, own fonts
+        if (!e || !q) return d->sizeHint(option, index);
+        // A group's heading shows nothing in its cells, its footer only its
+        // sums' texts (in bold).
+        if (e->kind != TDataGridProxy::Data) {
+            Key key{d, e->kind == TDataGridProxy::Heading ? -2 : -3, 0, {}};
+            if (e->kind == TDataGridProxy::Footer)
+                key.text = grid_->proxy_->groupFooter(e->group, index.column());
+            auto it = sizes_.constFind(key);
+            if (it != sizes_.constEnd()) return it.value();
+            const QSize s = d->sizeHint(option, index);
+            sizes_.insert(key, s);
+            return s;
+        }
         const QVariant v = q->value(e->src, index.column());
         Key key{d, v.typeId(), 0, {}};
         if (!v.isValid() || v.isNull()) {
@@ -1074,6 +1101,10 @@ int TDataGrid::sizeHintForColumn(int column) const {
 
 QAbstractItemDelegate* TDataGrid::itemDelegateForIndex(const QModelIndex& index) const {
     if (measure_) return measure_;
+    if (paintingCells_) {
+        const TDataGridProxy::Entry* e = proxy_->entry(index.row());
+        if (e && e->kind == TDataGridProxy::Heading) return blankCells_;
+    }
     return QTableView::itemDelegateForIndex(index);
 }
 
@@ -1111,7 +1142,9 @@ bool TDataGrid::eventFilter(QObject* watched, QEvent* event) {
 // ---- the group headings, painted across the row
 
 void TDataGrid::paintEvent(QPaintEvent* event) {
+    paintingCells_ = proxy_->groupColumn() >= 0;
     QTableView::paintEvent(event);
+    paintingCells_ = false;
     if (proxy_->groupColumn() < 0 || proxy_->rowCount() == 0) return;
     QPainter p(viewport());
     const int first = std::max(0, rowAt(0));

@@ -147,6 +147,8 @@ private:
     bool autoSizePending_ = false;  // widths from the contents once the event loop turns
     bool syncing_ = false;
     class CellMeasure* measure_ = nullptr;  // set while a column's width is measured
+    bool paintingCells_ = false;            // of a grouped list: headings' cells are left blank
+    QAbstractItemDelegate* blankCells_ = nullptr;
     friend class TDataGridFooter;
     friend class CellMeasure;
 };

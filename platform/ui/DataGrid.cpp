@@ -17,6 +17,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyleOption>
 #include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
@@ -366,7 +367,11 @@ private:
     void computeSums() {
         totals_.assign(sums_.size(), 0);
         groupSums_.assign(groups_.size(), std::vector<long double>(sums_.size(), 0));
-        auto value = [this](int row, int column) {
+        // A query model's edit value is the query's own; read it there.
+        const auto* queryModel = qobject_cast<const db::QueryModel*>(sourceModel());
+        const db::Query* q = queryModel ? queryModel->query() : nullptr;
+        auto value = [this, q](int row, int column) {
+            if (q) return q->value(row, column).toDouble();
             return sourceModel()->data(sourceModel()->index(row, column), Qt::EditRole).toDouble();
         };
         for (size_t i = 0; i < sums_.size(); ++i) {
@@ -684,11 +689,25 @@ void TDataGrid::applyColumns() {
         }
         QTableView::setColumnHidden(c, hide);
     }
-    for (int i = 0; i < visible_.size(); ++i) {
-        const int logical = q->fieldIndex(visible_[i]);
-        if (logical < 0) continue;
-        const int from = h->visualIndex(logical);
-        if (from != i && i < names.size()) h->moveSection(from, i);
+    // Every new list comes in the query's order: the view lays itself out
+    // once for the whole order instead of once per moved column.
+    bool moved = false;
+    {
+        const QSignalBlocker quiet(h);
+        for (int i = 0; i < visible_.size(); ++i) {
+            const int logical = q->fieldIndex(visible_[i]);
+            if (logical < 0) continue;
+            const int from = h->visualIndex(logical);
+            if (from != i && i < names.size()) {
+                h->moveSection(from, i);
+                moved = true;
+            }
+        }
+    }
+    if (moved) {
+        updateGeometries();
+        viewport()->update();
+        if (footerBar_) footerBar_->update();
     }
 }
 

@@ -1,9 +1,10 @@
 // The book the scripted walk (tests/walk/walk.sh) left in its program
 // folder, read after the program's restart with the program's own launch:
 // the money assets, the income, the undone expense, the transfer, the flat
-// bought on a loan with its payment and repayment, the investment, the undone
-// sale and incomes, the manual backup and the exit copy are there and the
-// book is whole. Skipped unless the walk runs it.
+// bought on a loan with its payment and repayment, the investment; the sale,
+// the incomes and a second round (payment, repayment, more of the investment,
+// a car on a loan) undone; the manual backup and the exit copy are there and
+// the book is whole. Skipped unless the walk runs it.
 
 #include <gtest/gtest.h>
 
@@ -39,7 +40,8 @@ TEST(WalkCheck, TheBookHoldsWhatTheWalkDid) {
     // 1000 at the start, 2500.50 in, the expense of 120.25 undone, 300 over
     // to the second asset (50 at the start); then 100 down on the flat, 500
     // for the investment, 80 paid on the flat and 200 of its loan repaid. The
-    // rent, the dividend and the sale came in and were undone.
+    // rent, the dividend and the sale came in, the second round went out;
+    // all of them undone.
     EXPECT_EQ(scalar(m.AdQuery, "select balance from assets where assets_name='WalkCash'"),
               "2320.5");
     EXPECT_EQ(scalar(m.AdQuery, "select balance from assets where assets_name='WalkBank'"),
@@ -70,12 +72,12 @@ TEST(WalkCheck, TheBookHoldsWhatTheWalkDid) {
          "2|2|680|80|340|300|600|100|500|200|1|0|0"},
         // The loan, less the repayment.
         {"中国工商银行_购买WalkFlat贷款", "acctbk_item, balance, assets_nbr, status", "11|-300|L-01|0"},
-        // 100 bought for 500; the sale of 40 at 6.5 undone: the 100 at the
-        // price the sale set; the dividend undone.
+        // 100 bought for 500; 50 more for 300 at 6, the sale of 40 and the
+        // dividend undone: the 100 at the price the second purchase set.
         {"WalkFund",
          "count_now, buy_count_all, buy_charge_all, buy_cost_price, price_now, balance, "
-         "sell_count_all, sell_value_all, other_income, diff_value, status",
-         "100|100|500|5|6.5|650|0|0|0|0|0"},
+         "pay_first, sell_count_all, sell_value_all, other_income, diff_value, status",
+         "100|100|500|5|6|600|500|0|0|0|0|0"},
     };
     for (const auto& a : assets) {
         SCOPED_TRACE(a.name);
@@ -94,6 +96,10 @@ TEST(WalkCheck, TheBookHoldsWhatTheWalkDid) {
                                 "l.assets_id=f.borrow_assets_id where f.assets_name='WalkFlat' "
                                 "and l.assets_name='中国工商银行_购买WalkFlat贷款'"),
               "1");
+    // The car and its loan went with the undo of its purchase.
+    EXPECT_EQ(scalar(m.AdQuery, "select count(*) from assets where assets_name in "
+                                "('WalkCar', '中国工商银行_购买WalkCar贷款')"),
+              "0");
 
     // The journal rows of the asset bookings that stand: kind, amount,
     // quantity; the undone ones are gone.
@@ -108,6 +114,10 @@ TEST(WalkCheck, TheBookHoldsWhatTheWalkDid) {
         {"walk rent", ""},
         {"walk dividend", ""},
         {"walk fund sale", ""},
+        {"walk repair 2", ""},
+        {"walk repay 2", ""},
+        {"walk fund more", ""},
+        {"walk car", ""},
     };
     for (const auto& j : journal) {
         SCOPED_TRACE(j.desc);

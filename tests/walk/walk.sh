@@ -4,10 +4,11 @@
 # undo the expense, book a transfer, query the journal and save it as a
 # workbook, take a manual backup; buy a flat on a loan and an investment, pay
 # on the flat and repay part of its loan, book an income of each, sell part
-# of the investment; query the assets and save them as a workbook, save the
-# monthly statistics as text; undo the sale and both incomes; lock and
-# unlock, exit, start again and log in; then a checker reads the book with
-# the program's own libraries.
+# of the investment, save the monthly statistics as text; pay and repay on
+# the flat again, buy more of the investment and a car on a loan; query the
+# assets and save them as a workbook; undo that second round, the sale and
+# both incomes; lock and unlock, exit, start again and log in; then a checker
+# reads the book with the program's own libraries.
 #
 #   walk.sh BUILD_DIR CHECKER [ARGS...]
 #
@@ -44,7 +45,7 @@ trap cleanup EXIT
 shot() {
   local n
   n=$(ls "$art" | grep -c "\.png$")
-  import -window root "$(printf '%s/%02d-%s.png' "$art" "$((n + 1))" "$1")" 2>/dev/null
+  import -window root "$(printf '%s/%03d-%s.png' "$art" "$((n + 1))" "$1")" 2>/dev/null
 }
 
 fail() {
@@ -348,33 +349,74 @@ booked() {
   close_window
 }
 
-step "buy a physical asset on a loan"
-menu 3 3
-shot flat-window
-# From the account item (房产, the first) to the member, the name, the
-# number, the date (year, month, day), the entry date, the unit (套) and the
-# quantity; then the total, past the cost price to the current price (set
-# from the total), past the value to the pay type: 商业贷款 is the second.
-keys Tab End Tab
-typed "WalkFlat"
-keys Tab
-typed "F-01"
-keys Tab Tab Tab Tab Tab Tab ctrl+a
-typed "2"
-keys Tab ctrl+a
-typed "600"
-keys Tab Tab Tab Tab Down
-# A down payment of 100 leaves a loan of 500; paid from WalkCash (the
-# first), past its button and balance to the bank (the first), its account
-# number, the loan name it derives, the description and 确定.
-keys Tab ctrl+a
-typed "100"
-keys Tab Tab Home Tab Tab Tab Home Tab
-typed "L-01"
-keys Tab Tab
-typed "walk flat"
-keys Tab
-booked flat
+# A physical asset bought on a loan: ITEM picks the account item. From the
+# item to the member, the name, the number, the date (year, month, day), the
+# entry date, the unit and the quantity; then the total, past the cost price
+# to the current price (set from the total), past the value to the pay type:
+# 商业贷款 is the second. The down payment leaves the rest as the loan; paid
+# from WalkCash (the first), past its button and balance to the bank (the
+# first), its account number, the loan name it derives, the description.
+buy_on_loan() {
+  local item=$1 name=$2 number=$3 count=$4 total=$5 down=$6 link=$7 desc=$8 label=$9
+  menu 3 3
+  shot "$label-window"
+  keys "$item" Tab End Tab
+  typed "$name"
+  keys Tab
+  typed "$number"
+  keys Tab Tab Tab Tab Tab Tab ctrl+a
+  typed "$count"
+  keys Tab ctrl+a
+  typed "$total"
+  keys Tab Tab Tab Tab Down Tab ctrl+a
+  typed "$down"
+  keys Tab Tab Home Tab Tab Tab Home Tab
+  typed "$link"
+  keys Tab Tab
+  typed "$desc"
+  keys Tab
+  booked "$label"
+}
+
+# The windows that book on an existing asset open on their picker button,
+# followed by the thirteen read-only boxes of the chosen asset (nine for an
+# investment); from the description on: the date (year, month, day), the
+# entry date and 查询资产详细信息 before 确定.
+#
+# Additional payment: past the asset's boxes to the payment type (装修, the
+# first), the amount, WalkCash, its button and balance, the member and the
+# description.
+add_pay() {
+  local amount=$1 desc=$2 label=$3
+  menu 3 4
+  shot "$label-window"
+  pick "$label"
+  keys Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab ctrl+a
+  typed "$amount"
+  keys Tab Home Tab Tab Tab End Tab
+  typed "$desc"
+  keys Tab Tab Tab Tab Tab Tab
+  booked "$label"
+}
+
+# Repayment: past the asset's boxes and the loan's name to the amount; past
+# "repay all" to WalkCash, its button and balance, the member and the
+# description.
+repay() {
+  local amount=$1 desc=$2 label=$3
+  menu 3 5
+  shot "$label-window"
+  pick "$label"
+  keys Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab ctrl+a
+  typed "$amount"
+  keys Tab Tab Home Tab Tab Tab End Tab
+  typed "$desc"
+  keys Tab Tab Tab Tab Tab Tab
+  booked "$label"
+}
+
+step "buy a flat on a loan"
+buy_on_loan Home WalkFlat F-01 2 600 100 L-01 "walk flat" flat
 
 step "buy an investment"
 menu 3 8
@@ -396,35 +438,11 @@ typed "walk fund"
 keys Tab
 booked fund
 
-# The windows that book on an existing asset open on their picker button,
-# followed by the thirteen read-only boxes of the chosen asset (nine for an
-# investment); from the description on: the date (year, month, day), the
-# entry date and 查询资产详细信息 before 确定.
 step "additional payment"
-menu 3 4
-shot addpay-window
-pick addpay
-# Past the asset's boxes to the payment type (装修, the first), the amount,
-# WalkCash, its button and balance, the member and the description.
-keys Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab ctrl+a
-typed "80"
-keys Tab Home Tab Tab Tab End Tab
-typed "walk repair"
-keys Tab Tab Tab Tab Tab Tab
-booked addpay
+add_pay 80 "walk repair" addpay
 
 step "loan repayment"
-menu 3 5
-shot repay-window
-pick repay
-# Past the asset's boxes and the loan's name to the amount; past "repay
-# all" to WalkCash, its button and balance, the member and the description.
-keys Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab ctrl+a
-typed "200"
-keys Tab Tab Home Tab Tab Tab End Tab
-typed "walk repay"
-keys Tab Tab Tab Tab Tab Tab
-booked repay
+repay 200 "walk repay" repay
 
 step "income of the physical asset"
 menu 3 6
@@ -469,29 +487,8 @@ typed "walk fund sale"
 keys Tab Tab
 booked fundsale
 
-step "query the assets and save them as a workbook"
-menu 4 0
-shot assets-list
-# The list is shown at once; from the check box back past 返回 (查询资产详细信息
-# is off while a money asset is chosen) to 保存到Excel.
-keys shift+Tab shift+Tab space
-dlg=$(expect "请选择文件" assets-save-dialog) || exit 1
-keys ctrl+a
-typed "$work/assets.xlsx"
-keys Return
-wait_gone "$dlg" || fail "save dialog stayed open"
-answer "提示" assets-saved
-[ -s "$work/assets.xlsx" ] || fail "no asset workbook written"
-if command -v unzip >/dev/null; then
-  for text in WalkFlat WalkFund 中国工商银行_购买WalkFlat贷款; do
-    unzip -p "$work/assets.xlsx" xl/sharedStrings.xml | grep -q "$text" ||
-      fail "the asset workbook lacks $text"
-  done
-fi
-cp "$work/assets.xlsx" "$art/"
-keys Tab space
-sleep 0.3
-
+# Before the next purchase of the investment, which changes the cost price
+# that the gain of the sale is reckoned from.
 step "monthly statistics saved as text"
 menu 4 1
 shot stat-window
@@ -517,20 +514,75 @@ grep -q "^$month"$'\t2500.5\t30\t85\t2615.5\t0\t0\t0\t0\t2615.5\r$' "$art/stat.t
 keys Tab space
 sleep 0.3
 
-step "undo the sale and both incomes"
+# A second round, undone below with the sale and the incomes.
+step "a second payment and repayment on the flat"
+add_pay 20 "walk repair 2" addpay2
+repay 50 "walk repay 2" repay2
+
+step "buy more of the investment"
+menu 3 8
+shot fundmore-window
+# 追加投资 (the second method) opens the picker at once; back on the method,
+# past the picker button and the quantity held (the name, code and unit are
+# off) to the member, the date and the entry date to the quantity.
+keys Tab Down
+dlg=$(expect "选择资产" fundmore-pick) || exit 1
+keys Return
+wait_gone "$dlg" || fail "asset picker stayed open (fundmore)"
+keys Tab Tab Tab End Tab Tab Tab Tab Tab ctrl+a
+typed "50"
+keys Tab Tab ctrl+a
+typed "300"
+keys Tab Tab Tab Home Tab Tab Tab
+typed "walk fund more"
+keys Tab
+booked fundmore
+
+step "buy a car on a loan"
+buy_on_loan Down WalkCar C-01 1 150 50 L-02 "walk car" car
+
+step "query the assets and save them as a workbook"
+menu 4 0
+shot assets-list
+# The list is shown at once; from the check box back past 返回 (查询资产详细信息
+# is off while a money asset is chosen) to 保存到Excel.
+keys shift+Tab shift+Tab space
+dlg=$(expect "请选择文件" assets-save-dialog) || exit 1
+keys ctrl+a
+typed "$work/assets.xlsx"
+keys Return
+wait_gone "$dlg" || fail "save dialog stayed open"
+answer "提示" assets-saved
+[ -s "$work/assets.xlsx" ] || fail "no asset workbook written"
+if command -v unzip >/dev/null; then
+  for text in WalkFlat WalkFund WalkCar 中国工商银行_购买WalkFlat贷款 中国工商银行_购买WalkCar贷款; do
+    unzip -p "$work/assets.xlsx" xl/sharedStrings.xml | grep -q "$text" ||
+      fail "the asset workbook lacks $text"
+  done
+fi
+cp "$work/assets.xlsx" "$art/"
+keys Tab space
+sleep 0.3
+
+step "undo the second round, the sale and both incomes"
 menu 3 11
 shot asset-undo-window
 # As before: both dates to 查询, back to 记帐取消. The newest row is chosen
-# after each list; the asset undos ask nothing before their message.
+# after each list. The car's loan row asks first whether both its rows go;
+# the other asset undos ask nothing before their message.
 keys Tab Tab Tab Tab Tab Tab Tab space
 sleep 0.5
 keys shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab
 shot asset-undo-list
-for label in fundsale fundincome flatincome; do
+keys space
+answer "提示" undo-car-confirm
+answer "提示" undo-car-done
+for label in fundmore repay2 addpay2 fundsale fundincome flatincome; do
+  sleep 0.3
   keys space
   answer "提示" "undo-$label-done"
-  sleep 0.3
 done
+sleep 0.3
 shot asset-undo-after
 keys Tab space
 

@@ -948,9 +948,16 @@ public:
 
 private:
     explicit DigitSpacing(const QFont& font) : fm_(font) {
+        // A line's width takes in the overhang of its last glyph (and the
+        // overhang of the first, to be safe): the digits must overhang alike.
+        auto overhang = [this](char16_t c) {
+            return std::pair(std::min<qreal>(fm_.leftBearing(QChar(c)), 0),
+                             std::min<qreal>(fm_.rightBearing(QChar(c)), 0));
+        };
         const qreal one = width(u'0'), pair = width(u'0', u'0');
+        const auto over = overhang(u'0');
         for (char16_t a = u'0'; a <= u'9' && uniform_; ++a) {
-            uniform_ = width(a) == one;
+            uniform_ = width(a) == one && overhang(a) == over;
             for (char16_t b = u'0'; b <= u'9' && uniform_; ++b) uniform_ = width(a, b) == pair;
         }
     }

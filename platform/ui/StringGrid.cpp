@@ -13,6 +13,8 @@ QString GridTable::cell(int col, int row) const {
 TStringGrid::TStringGrid(QWidget* parent) : QTableWidget(parent) {
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSortingEnabled(false);
+    // A read-only list: Tab goes on to the next control, not to the next cell.
+    setTabKeyNavigation(false);
     verticalHeader()->hide();  // column 0 carries the row numbers
     horizontalHeader()->setSectionsClickable(true);
     horizontalHeader()->viewport()->installEventFilter(this);

@@ -914,13 +914,14 @@ void TDataGrid::placeFooterBar() {
 
 namespace {
 
-// How a font spaces the ASCII digits. Text layout adds up glyph advances and
-// the kerning of neighbouring pairs, so when every digit has one advance and
+// How a font spaces the ASCII digits. A line of text is as wide as its glyph
+// advances with the kerning of neighbouring pairs, plus the overhang of its
+// last glyph; so when every digit has one advance and one overhang, and
 // spaces alike beside any digit and beside each of its neighbours in a text,
 // two texts that differ only in their digits have one width: a column of
 // amounts, dates or ids then needs one measurement per digit pattern instead
 // of one per value. Each neighbour is checked against all ten digits, once
-// per font.
+// per font. (Slanted fonts often fail this: their digits overhang unalike.)
 class DigitSpacing {
 public:
     static DigitSpacing& of(const QFont& font) {
@@ -948,8 +949,7 @@ public:
 
 private:
     explicit DigitSpacing(const QFont& font) : fm_(font) {
-        // A line's width takes in the overhang of its last glyph (and the
-        // overhang of the first, to be safe): the digits must overhang alike.
+        // The first glyph's overhang too, to be safe.
         auto overhang = [this](char16_t c) {
             return std::pair(std::min<qreal>(fm_.leftBearing(QChar(c)), 0),
                              std::min<qreal>(fm_.rightBearing(QChar(c)), 0));

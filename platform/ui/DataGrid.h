@@ -109,7 +109,9 @@ public:
     // False: error says why.
     bool ExportToXlsx(const QString& file, QString& error) const;
 
-    // Measures each distinct value of the column once (see CellMeasure).
+    // Measures each distinct value of the column once, and texts that differ
+    // only in their digits once where the font draws the digits alike (see
+    // CellMeasure); the width is the one the delegates give row by row.
     int sizeHintForColumn(int column) const override;
     QAbstractItemDelegate* itemDelegateForIndex(const QModelIndex& index) const override;
 

@@ -566,6 +566,8 @@ TDataGrid::TDataGrid(QWidget* parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    // A read-only list: Tab goes on to the next control, not to the next cell.
+    setTabKeyNavigation(false);
     setAlternatingRowColors(true);
     setHorizontalHeader(new GridHeader(this, proxy_));
     horizontalHeader()->setHighlightSections(false);

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -51,6 +52,16 @@ TEST(GridTab, TabLeavesTheStringGrid) {
         for (int r = 1; r < 4; ++r)
             for (int c = 0; c < 3; ++c) g->SetCells(c, r, QString::number(r * 10 + c));
         g->SetRow(2);
+    });
+}
+
+TEST(GridTab, TabLeavesTheDataGrid) {
+    QStandardItemModel model(3, 3);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) model.setItem(r, c, new QStandardItem(QString::number(r + c)));
+    tabsThrough<TDataGrid>(new TDataGrid, [&model](TDataGrid* g) {
+        g->QTableView::setModel(&model);
+        g->setCurrentIndex(model.index(1, 1));
     });
 }
 

@@ -7,7 +7,9 @@
 
 QString MoneyText(double value) {
     const double r = RoundTo2(value);
-    const QString digits = QLocale(QLocale::Chinese, QLocale::China).toString(std::fabs(r), 'f', 2);
+    // Made once: a grid formats every amount it measures and paints.
+    static const QLocale china(QLocale::Chinese, QLocale::China);
+    const QString digits = china.toString(std::fabs(r), 'f', 2);
     return (r < 0 ? QStringLiteral("-￥") : QStringLiteral("￥")) + digits;
 }
 

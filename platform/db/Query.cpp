@@ -233,6 +233,7 @@ public:
     void activate() {
         slots_.resize(columns_ * kSlots);
         exact_.resize(columns_);
+        probes_.resize(columns_);
     }
 
     // The index of the text from add (which stores a new one).
@@ -244,13 +245,26 @@ public:
             return s.index;
         s.used = true;
         s.key.assign(p, size_t(n));
+        Probe& probe = probes_[size_t(column)];
+        if (probe.exactOff) {
+            s.index = add(QString::fromUtf8(p, n));
+            return s.index;
+        }
         Exact& e = exact_[size_t(column)];
         const auto it = e.find(std::string_view(p, size_t(n)));
         if (it != e.end()) {
+            ++probe.exactHits;
             s.index = it->second;
         } else {
             s.index = add(QString::fromUtf8(p, n));
             if (e.size() < kMaxExact) e.emplace(s.key, s.index);
+        }
+        // A column whose texts the recent ones miss hardly ever repeats
+        // further back either (dates, times): its table would cost more than it
+        // shares.
+        if (++probe.misses == kProbeMisses && probe.exactHits * 20 < probe.misses) {
+            probe.exactOff = true;
+            Exact().swap(e);
         }
         return s.index;
     }
@@ -276,9 +290,15 @@ private:
         for (int i = 0; i < n; ++i) h = (h ^ static_cast<unsigned char>(p[i])) * 1099511628211ull;
         return h ^ (h >> 29);
     }
+    static constexpr std::uint32_t kProbeMisses = 1024;
+    struct Probe {
+        std::uint32_t misses = 0, exactHits = 0;
+        bool exactOff = false;
+    };
     size_t columns_;
     std::vector<Slot> slots_;
     std::vector<Exact> exact_;
+    std::vector<Probe> probes_;
 };
 
 }  // namespace

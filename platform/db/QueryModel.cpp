@@ -36,11 +36,11 @@ int QueryModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant QueryModel::data(const QModelIndex& index, int role) const {
-    if (!query_ || !index.isValid()) return {};
+    // Views ask for many roles per cell; only these two read the row.
+    if (!query_ || !index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
     const QVariant v = query_->value(index.row(), index.column());
     if (role == Qt::DisplayRole) return Field(v).asString();
-    if (role == Qt::EditRole) return v;
-    return {};
+    return v;
 }
 
 QVariant QueryModel::headerData(int section, Qt::Orientation o, int role) const {

@@ -270,11 +270,10 @@ shot undo-window
 keys Tab Tab Tab Tab Tab Tab Tab space
 sleep 0.5
 shot undo-list
-# The list takes Tab itself: back from 查询 instead, through the type, both
-# dates (day, month, year each) and 返回 to 记帐取消.
-keys shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab
+# On from 查询 past the list to 记帐取消.
+keys Tab Tab
 shot undo-back
-keys shift+Tab space
+keys space
 answer "提示" undo-confirm
 answer "提示" undo-done
 shot undo-after
@@ -298,13 +297,13 @@ answer "提示" transfer-done
 step "query the journal and save it as a workbook"
 menu 4 3
 shot query-window
-# As in the undo window: from the first date's year to 查询 (the detail
-# box is off), then back past the operator box to 保存到Excel.
+# As in the undo window: from the first date's year past the type and the
+# operator box to 查询 (the detail box is off), then on past the list to
+# 保存到Excel.
 keys Tab Tab Tab Tab Tab Tab Tab Tab space
 sleep 0.5
 shot query-list
-keys shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab
-keys shift+Tab space
+keys Tab Tab space
 dlg=$(expect "请选择文件" save-dialog) || exit 1
 keys ctrl+a
 typed "$work/journal.xlsx"
@@ -567,12 +566,12 @@ sleep 0.3
 step "undo the second round, the sale and both incomes"
 menu 3 11
 shot asset-undo-window
-# As before: both dates to 查询, back to 记帐取消. The newest row is chosen
-# after each list. The car's loan row asks first whether both its rows go;
-# the other asset undos ask nothing before their message.
+# As before: both dates to 查询, on past the list to 记帐取消. The newest
+# row is chosen after each list. The car's loan row asks first whether both
+# its rows go; the other asset undos ask nothing before their message.
 keys Tab Tab Tab Tab Tab Tab Tab space
 sleep 0.5
-keys shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab
+keys Tab Tab
 shot asset-undo-list
 keys space
 answer "提示" undo-car-confirm

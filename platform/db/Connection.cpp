@@ -88,8 +88,36 @@ bool Connection::create(const QString& path, const QString& key, QString& error)
     return true;
 }
 
+sqlite3_stmt* Connection::takeStatement(const QByteArray& sql) {
+    for (auto it = kept_.rbegin(); it != kept_.rend(); ++it) {
+        if (it->first != sql) continue;
+        sqlite3_stmt* s = it->second;
+        kept_.erase(std::next(it).base());
+        return s;
+    }
+    return nullptr;
+}
+
+void Connection::giveStatement(const QByteArray& sql, sqlite3_stmt* statement) {
+    if (!statement) return;
+    constexpr size_t kKept = 48;
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    if (!db_ || sqlite3_db_handle(statement) != db_) {
+        sqlite3_finalize(statement);
+        return;
+    }
+    if (kept_.size() >= kKept) {
+        sqlite3_finalize(kept_.front().second);
+        kept_.erase(kept_.begin());
+    }
+    kept_.emplace_back(sql, statement);
+}
+
 void Connection::close() {
     for (Query* q : queries_) q->finalize();
+    for (auto& [sql, s] : kept_) sqlite3_finalize(s);
+    kept_.clear();
     if (db_) {
         if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close_v2(db_);

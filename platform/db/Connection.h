@@ -3,12 +3,15 @@
 // Used by one thread at a time: the start opens its two files on threads of
 // their own, the program runs every statement on the GUI thread.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <utility>
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace db {
 
@@ -47,6 +50,13 @@ public:
     int changes() const;
     qint64 lastInsertRowId() const;
 
+    // Statements kept for their next run (a booking runs the same few again
+    // and again): take() hands one out, or null when none is kept for that
+    // text; give() resets it and keeps it (or finalises it). close() finalises
+    // every kept one.
+    sqlite3_stmt* takeStatement(const QByteArray& sql);
+    void giveStatement(const QByteArray& sql, sqlite3_stmt* statement);
+
     // Queries register themselves so that close() can finalise their statements.
     void attach(class Query* q);
     void detach(class Query* q);
@@ -62,6 +72,7 @@ private:
     sqlite3* db_ = nullptr;
     QString path_;
     std::vector<class Query*> queries_;
+    std::vector<std::pair<QByteArray, sqlite3_stmt*>> kept_;  // newest last
 };
 
 }  // namespace db

@@ -196,9 +196,17 @@ bool Query::exec(QString& error) { return run(false, error); }
 
 namespace {
 
+// A statement for one run; back to its connection's kept ones afterwards.
 struct Stmt {
+    Connection* conn = nullptr;
+    QByteArray sql;
     sqlite3_stmt* s = nullptr;
-    ~Stmt() { sqlite3_finalize(s); }
+    ~Stmt() {
+        if (conn)
+            conn->giveStatement(sql, s);
+        else
+            sqlite3_finalize(s);
+    }
 };
 
 bool bindValue(sqlite3_stmt* s, int idx, const QVariant& v) {
@@ -311,14 +319,19 @@ bool Query::run(bool select, QString& error) {
     }
     sqlite3* db = conn_->handle();
     if (statementHook && !statementHook(sql_, error)) return false;
-    const QByteArray text = sql_.toUtf8();
     Stmt st;
-    const char* tail = nullptr;
-    int rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &st.s, &tail);
-    if (rc != SQLITE_OK) {
-        error = QString::fromUtf8(sqlite3_errmsg(db));
-        return false;
+    st.sql = sql_.toUtf8();
+    st.s = conn_->takeStatement(st.sql);
+    int rc = SQLITE_OK;
+    if (!st.s) {
+        const char* tail = nullptr;
+        rc = sqlite3_prepare_v2(db, st.sql.constData(), int(st.sql.size()), &st.s, &tail);
+        if (rc != SQLITE_OK) {
+            error = QString::fromUtf8(sqlite3_errmsg(db));
+            return false;
+        }
     }
+    st.conn = conn_;
     if (!st.s) {
         error = QStringLiteral("empty statement");
         return false;

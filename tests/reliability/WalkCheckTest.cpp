@@ -1,6 +1,7 @@
 // The book the scripted walk (tests/walk/walk.sh) left in its program
 // folder, read after the program's restart with the program's own launch:
-// the money assets, the income, the undone expense, the transfer, the flat
+// the money assets, the income, the undone expense, the transfer (undone
+// after the manual backup and back with the restore of it), the flat
 // bought on a loan with its payment and repayment, the investment; the sale,
 // the incomes and a second round (payment, repayment, more of the investment,
 // a car on a loan) undone; the manual backup and the exit copy are there and
@@ -38,7 +39,8 @@ TEST(WalkCheck, TheBookHoldsWhatTheWalkDid) {
 
     EXPECT_EQ(scalar(m.AdQuery, "select count(*) from assets where assets_name='WalkCash'"), "1");
     // 1000 at the start, 2500.50 in, the expense of 120.25 undone, 300 over
-    // to the second asset (50 at the start); then 100 down on the flat, 500
+    // to the second asset (50 at the start; the undo of the transfer went with
+    // the restore of the backup before it); then 100 down on the flat, 500
     // for the investment, 80 paid on the flat and 200 of its loan repaid. The
     // rent, the dividend and the sale came in, the second round went out;
     // all of them undone.
@@ -137,6 +139,9 @@ TEST(WalkCheck, TheBookHoldsWhatTheWalkDid) {
     const QString copy = scalar(m.AllAdQuery, "select bak_file from bak_db where bak_desc='walk backup'");
     EXPECT_TRUE(QFile::exists(copy)) << copy.toStdString();
     EXPECT_TRUE(QFile::exists(folder + "data/bakdb/logout/Ledgora.mdb"));
+    // The restore left no copy of the book beside it.
+    for (const char* aside : {".old", ".tmp"})
+        EXPECT_FALSE(QFile::exists(m.MainDbPath() + aside)) << aside;
     const QStringList bad = CheckOpenModel(m);
     EXPECT_TRUE(bad.isEmpty()) << bad.join('\n').toStdString();
 }

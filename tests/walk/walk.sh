@@ -2,7 +2,8 @@
 # A scripted walk of the installed program under Xvfb and openbox, driven by
 # keys only: log in, create two money assets, book an income and an expense,
 # undo the expense, book a transfer, query the journal and save it as a
-# workbook, take a manual backup; buy a flat on a loan and an investment, pay
+# workbook, take a manual backup, undo the transfer and restore the backup
+# (the transfer is back); buy a flat on a loan and an investment, pay
 # on the flat and repay part of its loan, book an income of each, sell part
 # of the investment, save the monthly statistics as text; pay and repay on
 # the flat again, buy more of the investment and a car on a loan; query the
@@ -324,6 +325,38 @@ shot backup-window
 typed "walk backup"
 keys Tab space
 answer "提示" backup-done
+
+step "undo the transfer and restore the backup that holds it"
+menu 3 11
+shot restore-undo-window
+# As the first undo; the transfer is the newest row.
+keys Tab Tab Tab Tab Tab Tab Tab space
+sleep 0.5
+keys Tab Tab
+shot restore-undo-list
+keys space
+answer "提示" restore-undo-confirm
+answer "提示" restore-undo-done
+shot restore-undo-after
+menu 0 3
+shot restore-window
+# The list has the focus, the oldest backup chosen: End chooses the newest,
+# the walk's own; Tab goes on to 恢复至备份前. The restore closes the undo
+# window.
+keys End
+sleep 0.3
+shot restore-chosen
+keys Tab space
+answer "提示" restore-confirm
+answer "提示" restore-done
+# The administrator is in the restored book as before: no new login.
+sleep 0.5
+wait_win "密码验证" 1 >/dev/null && fail "the restore asked to log in again"
+shot restore-after
+# Past 删除备份 (a manual backup's row) to 返回.
+keys Tab Tab space
+sleep 0.3
+shot restore-closed
 
 # The asset windows end on 确定 after a booking; 返回 is two Tabs on.
 close_window() { keys Tab Tab space; sleep 0.3; }

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 
+#include "ShowWindow.h"
 #include "bookkeeping/SelectAssetsFrm.h"
 #include "bookkeeping/SeqAssetsWrites.h"
 #include "bookkeeping/SeqFixedInFrm.h"
@@ -54,12 +55,7 @@ protected:
 
     template <class W>
     std::unique_ptr<W> open() {
-        auto w = std::make_unique<W>();
-        w->show();
-        w->activateWindow();
-        QApplication::setActiveWindow(w.get());
-        QApplication::processEvents();
-        return w;
+        return ShowActive<W>();
     }
 
     QStringList rowOf(const QString& table, const QString& key, int id) {

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 
+#include "ShowWindow.h"
 #include "bookkeeping/AssetBookingWrites.h"
 #include "bookkeeping/SelectAssetsFrm.h"
 #include "bookkeeping/SeqFixedAddPayFrm.h"
@@ -68,12 +69,7 @@ protected:
 
     template <class W>
     std::unique_ptr<W> open() {
-        auto w = std::make_unique<W>();
-        w->show();
-        w->activateWindow();
-        QApplication::setActiveWindow(w.get());
-        QApplication::processEvents();
-        return w;
+        return ShowActive<W>();
     }
 
     static void pickNext(const QString& id) { PickNextAsset(id); }

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 
+#include "ShowWindow.h"
 #include "bookkeeping/AssetsMoneyAddFrm.h"
 #include "bookkeeping/BookingWrites.h"
 #include "bookkeeping/SeqMoneyChgFrm.h"
@@ -42,12 +43,7 @@ protected:
     // Shown and active, so that focus changes are real.
     template <class W>
     std::unique_ptr<W> open() {
-        auto w = std::make_unique<W>();
-        w->show();
-        w->activateWindow();
-        QApplication::setActiveWindow(w.get());
-        QApplication::processEvents();
-        return w;
+        return ShowActive<W>();
     }
 
     QString seqCounter() { return p.scalar("select SeqId from Seq where SeqType=1"); }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "ShowWindow.h"
 #include "bookkeeping/SeqFixedInFrm.h"
 #include "bookkeeping/SeqFixedSellFrm.h"
 #include "bookkeeping/SeqInvestInComeFrm.h"
@@ -27,12 +28,7 @@ protected:
 
 template <class W>
 std::unique_ptr<QWidget> openWindow() {
-    auto w = std::make_unique<W>();
-    w->show();
-    w->activateWindow();
-    QApplication::setActiveWindow(w.get());
-    QApplication::processEvents();
-    return w;
+    return ShowActive<W>();
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "RowByRowGrid.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/QueryModel.h"
@@ -231,21 +232,6 @@ TEST_F(DataGridTest, ColumnsTakeTheirContentsWidthUnlessResizedByHand) {
     EXPECT_EQ(grid->columnWidth(2), 91);
     EXPECT_GE(grid->columnWidth(3), wanted);
 }
-
-// Qt's width of a column measured row by row through the real delegates.
-class RowByRowGrid : public TDataGrid {
-public:
-    int rowByRowWidth(int column) const {
-        QStyleOptionViewItem option;
-        initViewItemOption(&option);
-        int hint = 0;
-        for (int r = 0; r < model()->rowCount(); ++r) {
-            const QModelIndex i = model()->index(r, column);
-            hint = std::max(hint, QTableView::itemDelegateForIndex(i)->sizeHint(option, i).width());
-        }
-        return showGrid() ? hint + 1 : hint;
-    }
-};
 
 TEST_F(DataGridTest, ContentsWidthsEqualTheDelegatesRowByRow) {
     // Values that repeat, texts of every length, numbers whole and not, blanks.

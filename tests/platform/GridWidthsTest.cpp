@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
+#include "RowByRowGrid.h"
 #include "core/MoneyDelegate.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -18,21 +19,6 @@
 #include "platform/ui/DataGrid.h"
 
 namespace {
-
-// Qt's width of a column measured row by row through the real delegates.
-class RowByRowGrid : public TDataGrid {
-public:
-    int rowByRowWidth(int column) const {
-        QStyleOptionViewItem option;
-        initViewItemOption(&option);
-        int hint = 0;
-        for (int r = 0; r < model()->rowCount(); ++r) {
-            const QModelIndex i = model()->index(r, column);
-            hint = std::max(hint, QTableView::itemDelegateForIndex(i)->sizeHint(option, i).width());
-        }
-        return showGrid() ? hint + 1 : hint;
-    }
-};
 
 // Its own widths: the text's advance and a margin of its own, not the style's.
 class OwnWidthDelegate : public QStyledItemDelegate {

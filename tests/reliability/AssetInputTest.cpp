@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 
+#include "ShowWindow.h"
 #include "bookkeeping/SelectAssetsFrm.h"
 #include "bookkeeping/SeqFixedAddPayFrm.h"
 #include "bookkeeping/SeqFixedInComeFrm.h"
@@ -97,12 +98,7 @@ protected:
 
     template <class W>
     std::unique_ptr<W> open() {
-        auto w = std::make_unique<W>();
-        w->show();
-        w->activateWindow();
-        QApplication::setActiveWindow(w.get());
-        QApplication::processEvents();
-        return w;
+        return ShowActive<W>();
     }
 
     // Chooses the asset through the picker, answered by a timer.

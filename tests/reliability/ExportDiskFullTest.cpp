@@ -1,5 +1,5 @@
-// The two exports on a full disk: the statistics text file and the journal
-// query's workbook, saved over an earlier file of the same name with every
+// The exports on a full disk: the statistics text file and the workbooks of
+// the journal query and of the asset query, saved over an earlier file of the same name with every
 // file this process writes limited to a size (RLIMIT_FSIZE, SIGXFSZ ignored),
 // from nothing at all to more than the export needs. Each save either
 // completes, with the same bytes as an unlimited save, or fails with its
@@ -23,6 +23,7 @@
 #include <memory>
 
 #include "platform/ui/DataGrid.h"
+#include "reports/QueryAssetsFrm.h"
 #include "reports/QuerySeqFrm.h"
 #include "reports/StatSeqFrm.h"
 #include "tests/platform/XlsxSheet.h"
@@ -177,6 +178,16 @@ TEST_F(ExportDiskFullTest, JournalWorkbook) {
     ASSERT_GT(form.DBGridAssetsAll->model()->rowCount(), 30);
     if (!xlsx_test::haveUnzip()) GTEST_SKIP() << "no unzip to read the workbook";
     sweep("seq.xlsx", workbookCells, [&] { form.SpSaveExcel->click(); });
+}
+
+TEST_F(ExportDiskFullTest, AssetWorkbook) {
+    TQueryAssetsForm form;
+    form.resize(980, 520);
+    form.show();
+    QApplication::processEvents();
+    ASSERT_GE(form.DBGridAssetsAll->model()->rowCount(), 2);
+    if (!xlsx_test::haveUnzip()) GTEST_SKIP() << "no unzip to read the workbook";
+    sweep("assets.xlsx", workbookCells, [&] { form.SpSaveExcel->click(); });
 }
 
 }  // namespace

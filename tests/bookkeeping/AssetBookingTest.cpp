@@ -53,11 +53,6 @@ protected:
     }
     void TearDown() override { CurrentUserId.clear(); }
 
-    template <class W>
-    std::unique_ptr<W> open() {
-        return ShowActive<W>();
-    }
-
     QStringList rowOf(const QString& table, const QString& key, int id) {
         db::Query q(&p.model().ConnectQV);
         q.setSql(QString("select * from %1 where %2=%3").arg(table, key).arg(id));
@@ -113,7 +108,7 @@ void fillPurchase(TSeqFixedInForm& w, const QString& name, const QString& count,
 }
 
 TEST_F(AssetBookingTest, PurchaseWindowOpensWithItsDefaults) {
-    auto w = open<TSeqFixedInForm>();
+    auto w = ShowActive<TSeqFixedInForm>();
     EXPECT_EQ(w->windowTitle(), "实物类资产记帐－买入");
     EXPECT_EQ(w->CBAccbkItem->currentText(), "房产");
     EXPECT_EQ(w->CBUnit->currentText(), "套");
@@ -138,7 +133,7 @@ TEST_F(AssetBookingTest, PurchaseWindowOpensWithItsDefaults) {
 }
 
 TEST_F(AssetBookingTest, LiveRulesOfThePurchase) {
-    auto w = open<TSeqFixedInForm>();
+    auto w = ShowActive<TSeqFixedInForm>();
     // Quantity 3 and total 100: cost 33.33, price 33.33, value 100; then price 40: 120.
     type(w->EBuyCountAll, "3");
     type(w->EBuyChargeAll, "100");
@@ -210,7 +205,7 @@ TEST_F(AssetBookingTest, LiveRulesOfThePurchase) {
 }
 
 TEST_F(AssetBookingTest, PurchaseOutright) {
-    auto w = open<TSeqFixedInForm>();
+    auto w = ShowActive<TSeqFixedInForm>();
     w->TESqlDate->setDate(QDate(2024, 3, 5));
     fillPurchase(*w, " 汽车 ", "1", "300");
     choose(w->CBPayAssets, kCash);
@@ -238,7 +233,7 @@ TEST_F(AssetBookingTest, PurchaseOutright) {
 }
 
 TEST_F(AssetBookingTest, PurchaseWithADownPaymentAndALoan) {
-    auto w = open<TSeqFixedInForm>();
+    auto w = ShowActive<TSeqFixedInForm>();
     w->TESqlDate->setDate(QDate(2024, 3, 5));
     fillPurchase(*w, "房子", "1", "2000.3");
     choose(w->CBPayType, "商业贷款");
@@ -270,7 +265,7 @@ TEST_F(AssetBookingTest, PurchaseWithADownPaymentAndALoan) {
 }
 
 TEST_F(AssetBookingTest, PurchaseOwnedBeforeAndALoanWithoutADownPayment) {
-    auto w = open<TSeqFixedInForm>();
+    auto w = ShowActive<TSeqFixedInForm>();
     fillPurchase(*w, "老房", "1", "0");
     type(w->EPriceNow, "5000");
     choose(w->CBPayType, "系统初始");
@@ -376,7 +371,7 @@ TEST_F(AssetBookingTest, PurchaseRefusals) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto w = open<W>();
+        auto w = ShowActive<W>();
         fillPurchase(*w, "房子", "1", "1000");
         choose(w->CBPayAssets, kCash);
         p.prompts().clear();
@@ -394,7 +389,7 @@ TEST_F(AssetBookingTest, PurchaseRefusals) {
         EXPECT_FALSE(safetyCopyTaken());
     }
     // The exact split in cents is accepted (500.1 + 1500.2 = 2000.3 as doubles differs).
-    auto w = open<W>();
+    auto w = ShowActive<W>();
     fillPurchase(*w, "房子", "1", "2000.3");
     choose(w->CBPayType, "商业贷款");
     choose(w->CBBank, "中国银行");
@@ -440,7 +435,7 @@ TEST_F(AssetFailureTest, PurchaseFailures) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto w = open<TSeqFixedInForm>();
+        auto w = ShowActive<TSeqFixedInForm>();
         fillPurchase(*w, "房子", "1", "2000");
         choose(w->CBPayType, "商业贷款");
         type(w->EPayFirst, "500");
@@ -493,7 +488,7 @@ void chooseAsset(W& w, const QString& id, QStringList* offered = nullptr) {
 
 TEST_F(AssetBookingTest, SaleWithAGainThenASellOutWithALoss) {
     registered(5, "汽车", 22, "4", "30");
-    auto w = open<TSeqFixedSellForm>();
+    auto w = ShowActive<TSeqFixedSellForm>();
     EXPECT_EQ(w->windowTitle(), "实物类资产记帐－卖出");
     EXPECT_EQ(w->SpSelect->text(), "选择要卖出的实物类资产");
     EXPECT_FALSE(w->ESellCount->isEnabled());
@@ -583,7 +578,7 @@ TEST_F(AssetBookingTest, SaleFigures) {
 
 TEST_F(AssetBookingTest, SaleReadsTheRowAgainWhenSaving) {
     registered(5, "汽车", 22, "3", "30");
-    auto w = open<TSeqFixedSellForm>();
+    auto w = ShowActive<TSeqFixedSellForm>();
     chooseAsset(*w, "5");
     type(w->ESellCount, "2");
     type(w->ESellValue, "80");
@@ -638,7 +633,7 @@ TEST_F(AssetBookingTest, SaleRefusalsAndTheLiveQuantityLimit) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto w = open<W>();
+        auto w = ShowActive<W>();
         choose(w->CBPayAssets, kCash);
         choose(w->CBOperator, kAdmin);
         c.input(*w);
@@ -654,7 +649,7 @@ TEST_F(AssetBookingTest, SaleRefusalsAndTheLiveQuantityLimit) {
         EXPECT_FALSE(safetyCopyTaken());
     }
     // Typing more than is held: the warning at once and the current quantity.
-    auto w = open<W>();
+    auto w = ShowActive<W>();
     chooseAsset(*w, "5");
     EXPECT_FALSE(w->findChild<QWidget*>("EDPayBorrow")->isEnabled()) << "paid in full";
     p.prompts().clear();
@@ -681,7 +676,7 @@ TEST_F(AssetBookingTest, SaleRefusalsAndTheLiveQuantityLimit) {
 TEST_F(AssetBookingTest, LoanControlsFollowThePayTypeOfTheChosenAsset) {
     registered(5, "房子", 21, "1", "100", 2);
     registered(6, "汽车", 22, "1", "100", 1);
-    auto w = open<TSeqFixedSellForm>();
+    auto w = ShowActive<TSeqFixedSellForm>();
     const QStringList loan = {"LPayBorrow",    "EDPayBorrow",  "LReturnBorrow",
                               "EDReturnBorrow", "LReturnState", "EDReturnState"};
     auto enabled = [&] {
@@ -700,7 +695,7 @@ TEST_F(AssetBookingTest, LoanControlsFollowThePayTypeOfTheChosenAsset) {
 TEST_F(AssetBookingTest, InvestmentOfItem33IsSoldWhole) {
     registered(7, "理财A", 33, "1", "10000");
     registered(8, "股票B", 31, "100", "10");
-    auto w = open<TSeqInvestSellForm>();
+    auto w = ShowActive<TSeqInvestSellForm>();
     EXPECT_EQ(w->windowTitle(), "投资类资产记帐－卖出");
     EXPECT_EQ(w->SpSelect->text(), "选择要卖出的投资类资产");
     EXPECT_EQ(w->findChild<QWidget*>("EDPayBorrow"), nullptr);
@@ -743,7 +738,7 @@ TEST_F(AssetFailureTest, SaleFailuresRestoreAndShowTheStepOnce) {
     registered(5, "汽车", 22, "3", "30");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto w = open<TSeqFixedSellForm>();
+        auto w = ShowActive<TSeqFixedSellForm>();
         chooseAsset(*w, "5");
         type(w->ESellCount, "1");
         type(w->ESellValue, "40");
@@ -762,7 +757,7 @@ TEST_F(AssetFailureTest, SaleFailuresRestoreAndShowTheStepOnce) {
         p.exec("drop trigger if exists fail_once");
     }
     // A receiving asset that cannot be read: its text once, everything back.
-    auto w = open<TSeqFixedSellForm>();
+    auto w = ShowActive<TSeqFixedSellForm>();
     chooseAsset(*w, "5");
     type(w->ESellCount, "1");
     choose(w->CBPayAssets, kCash);

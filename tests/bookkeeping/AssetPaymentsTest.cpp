@@ -67,11 +67,6 @@ protected:
         p.exec("insert into assets values (" + v.join(",") + ")");
     }
 
-    template <class W>
-    std::unique_ptr<W> open() {
-        return ShowActive<W>();
-    }
-
     static void pickNext(const QString& id) { PickNextAsset(id); }
     // Chooses the asset through the picker; the window is made active again
     // afterwards, as the closing of the modal picker leaves it offscreen.
@@ -251,7 +246,7 @@ protected:
                      {"pay_assets_id", "1"}});
     }
     std::unique_ptr<TSeqFixedAddPayForm> chosen() {
-        auto w = open<TSeqFixedAddPayForm>();
+        auto w = ShowActive<TSeqFixedAddPayForm>();
         pick(*w, "201");
         return w;
     }
@@ -380,7 +375,7 @@ TEST_F(AddPayTest, Refusals) {
     }
     // Nothing chosen: the first check, without focus.
     p.prompts().clear();
-    auto w = open<TSeqFixedAddPayForm>();
+    auto w = ShowActive<TSeqFixedAddPayForm>();
     fill(*w, "1");
     w->SpAdd->click();
     EXPECT_EQ(messages(), QStringList({"1:请选择要卖出的资产"}));
@@ -447,7 +442,7 @@ protected:
                      {"return_state", "0"}});
     }
     std::unique_ptr<TSeqFixedRetBorrForm> chosen() {
-        auto w = open<TSeqFixedRetBorrForm>();
+        auto w = ShowActive<TSeqFixedRetBorrForm>();
         pick(*w, "301");
         return w;
     }
@@ -460,7 +455,7 @@ protected:
 };
 
 TEST_F(RetBorrTest, ThePickerOffersOnlyOutstandingLoans) {
-    auto w = open<TSeqFixedRetBorrForm>();
+    auto w = ShowActive<TSeqFixedRetBorrForm>();
     EXPECT_EQ(w->windowTitle(), "实物类资产记帐－还贷款");
     QStringList ids;
     listNext(ids);
@@ -625,7 +620,7 @@ protected:
 };
 
 TEST_F(FixedInComeTest, IncomeRaisesOtherIncomeGainAndTheMoneyAsset) {
-    auto w = open<TSeqFixedInComeForm>();
+    auto w = ShowActive<TSeqFixedInComeForm>();
     EXPECT_EQ(w->windowTitle(), "实物类资产记帐－其他收益");
     EXPECT_FALSE(w->GbIn->isEnabled());
     pick(*w, "402");
@@ -674,7 +669,7 @@ TEST_F(FixedInComeTest, Refusals) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         p.prompts().clear();
-        auto w = open<TSeqFixedInComeForm>();
+        auto w = ShowActive<TSeqFixedInComeForm>();
         pick(*w, "401");
         choose(w->CBInComeType, "租金收入");
         choose(w->CBOperator, kAdmin);
@@ -690,7 +685,7 @@ TEST_F(FixedInComeTest, Refusals) {
     // Sold out: the current quantity is refused.
     p.prompts().clear();
     p.exec("update assets set count_now=0 where assets_id=401");
-    auto w = open<TSeqFixedInComeForm>();
+    auto w = ShowActive<TSeqFixedInComeForm>();
     pick(*w, "401");
     w->SpAdd->click();
     EXPECT_EQ(messages(), QStringList({"1:当前数量必须大于0"}));
@@ -698,7 +693,7 @@ TEST_F(FixedInComeTest, Refusals) {
 }
 
 TEST_F(FixedInComeTest, AFailedReceivingBalanceRestoresEverything) {
-    auto w = open<TSeqFixedInComeForm>();
+    auto w = ShowActive<TSeqFixedInComeForm>();
     pick(*w, "401");
     choose(w->CBInComeType, "租金收入");
     choose(w->CBOperator, kAdmin);
@@ -741,7 +736,7 @@ protected:
 };
 
 TEST_F(InvestInComeTest, UnitIncomeRevaluesTheHoldingAtThePriceOfTheAssetChosen) {
-    auto w = open<TSeqInvestInComeForm>();
+    auto w = ShowActive<TSeqInvestInComeForm>();
     EXPECT_EQ(w->windowTitle(), "投资类资产记帐－其他收益");
     choose(w->CBInComeMode, "追加份额");
     EXPECT_TRUE(w->EInComeValue->isReadOnly());
@@ -774,7 +769,7 @@ TEST_F(InvestInComeTest, UnitIncomeRevaluesTheHoldingAtThePriceOfTheAssetChosen)
 }
 
 TEST_F(InvestInComeTest, CashIncomeGoesIntoTheMoneyAsset) {
-    auto w = open<TSeqInvestInComeForm>();
+    auto w = ShowActive<TSeqInvestInComeForm>();
     EXPECT_EQ(w->CBInComeMode->currentText(), "现金收益");
     EXPECT_FALSE(w->EInComeValue->isReadOnly());
     pick(*w, "501");
@@ -822,7 +817,7 @@ TEST_F(InvestInComeTest, Refusals) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         p.prompts().clear();
-        auto w = open<TSeqInvestInComeForm>();
+        auto w = ShowActive<TSeqInvestInComeForm>();
         pick(*w, "501");
         w->EInComeValue->setText("10");
         choose(w->CBInComeType, "分红");
@@ -839,7 +834,7 @@ TEST_F(InvestInComeTest, Refusals) {
 
 TEST_F(InvestInComeTest, AModeOtherThanCashAndUnitsEndsWithoutWriting) {
     p.exec("insert into dict_def values (1001, '投资资产收益方式', 3, '其他方式', 3, 0)");
-    auto w = open<TSeqInvestInComeForm>();
+    auto w = ShowActive<TSeqInvestInComeForm>();
     pick(*w, "501");
     choose(w->CBInComeMode, "其他方式");
     EXPECT_FALSE(w->CBPayAssets->isVisibleTo(w.get()));
@@ -856,7 +851,7 @@ TEST_F(InvestInComeTest, AModeOtherThanCashAndUnitsEndsWithoutWriting) {
 }
 
 TEST_F(InvestInComeTest, AFailedJournalRowRestoresEverything) {
-    auto w = open<TSeqInvestInComeForm>();
+    auto w = ShowActive<TSeqInvestInComeForm>();
     pick(*w, "501");
     w->EInComeValue->setText("10");
     choose(w->CBInComeType, "分红");
@@ -894,7 +889,7 @@ protected:
         addAsset(2, "证券账户", 15, "5000", "8888");
     }
     std::unique_ptr<TSeqInvestInForm> opened() {
-        auto w = open<TSeqInvestInForm>();
+        auto w = ShowActive<TSeqInvestInForm>();
         choose(w->CBOperator, kAdmin);
         return w;
     }

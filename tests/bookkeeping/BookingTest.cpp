@@ -40,12 +40,6 @@ protected:
         p.exec("update Seq set SeqId=3 where SeqType=3");
     }
 
-    // Shown and active, so that focus changes are real.
-    template <class W>
-    std::unique_ptr<W> open() {
-        return ShowActive<W>();
-    }
-
     QString seqCounter() { return p.scalar("select SeqId from Seq where SeqType=1"); }
     QString journalCount() { return p.scalar("select count(*) from payment_seq"); }
     // The 15 values of one journal row, NULL spelled out.
@@ -65,7 +59,7 @@ protected:
 // ---- Creation and reset
 
 TEST_F(BookingTest, WindowsOpenWithTheirDefaults) {
-    auto in = open<TSeqMoneyInForm>();
+    auto in = ShowActive<TSeqMoneyInForm>();
     EXPECT_EQ(in->windowTitle(), "货币类资产记帐－收入");
     EXPECT_EQ(in->ECreateDate->text(), TSeqBaseForm::ChineseDate(QDate::currentDate()));
     EXPECT_TRUE(in->ECreateDate->isReadOnly());
@@ -80,13 +74,13 @@ TEST_F(BookingTest, WindowsOpenWithTheirDefaults) {
     EXPECT_EQ(in->CBOperator->Data(), QStringList({"1", "100000"}));
     EXPECT_EQ(in->SpeedButton1->toolTip(), "创建货币类资产");
 
-    auto out = open<TSeqMoneyOutForm>();
+    auto out = ShowActive<TSeqMoneyOutForm>();
     EXPECT_EQ(out->windowTitle(), "货币类资产记帐－支出");
     EXPECT_EQ(out->CBPayType->currentText(), "餐饮");
     EXPECT_EQ(out->CBFromBook->currentText(), kCash);
     EXPECT_EQ(out->EFromBook->text(), "100");
 
-    auto chg = open<TSeqMoneyChgForm>();
+    auto chg = ShowActive<TSeqMoneyChgForm>();
     EXPECT_EQ(chg->windowTitle(), "货币类资产记帐－转帐");
     EXPECT_EQ(chg->CBPayType->currentText(), "存款");
     EXPECT_EQ(chg->CBFromBook->currentText(), kCash);
@@ -102,7 +96,7 @@ TEST(ChineseDate, DropsLeadingZeros) {
 }
 
 TEST_F(BookingTest, ChangingTheAssetShowsItsBalanceAndAFailedReadShowsZero) {
-    auto w = open<TSeqMoneyChgForm>();
+    auto w = ShowActive<TSeqMoneyChgForm>();
     choose(w->CBToBook, kCard);
     EXPECT_EQ(w->EToBook->text(), "0.1");
     p.exec("update assets set balance=NULL where assets_id=1");
@@ -113,7 +107,7 @@ TEST_F(BookingTest, ChangingTheAssetShowsItsBalanceAndAFailedReadShowsZero) {
 }
 
 TEST_F(BookingTest, CancelResetsTheInputsButKeepsDescriptionAndDate) {
-    auto w = open<TSeqMoneyInForm>();
+    auto w = ShowActive<TSeqMoneyInForm>();
     const QDate date(2023, 7, 1);
     w->TESqlDate->setDate(date);
     w->EAmount->setText("55");
@@ -226,7 +220,7 @@ TEST_F(BookingTest, IncomeChecks) {
             w.EAmount->setText(" 12.345678 ");
             choose(w.CBOperator, kAdmin);
         },
-        [this] { return open<W>(); });
+        [] { return ShowActive<W>(); });
 }
 
 TEST_F(BookingTest, ExpenseChecks) {
@@ -251,7 +245,7 @@ TEST_F(BookingTest, ExpenseChecks) {
             w.EAmount->setText("0.125");
             choose(w.CBOperator, kAdmin);
         },
-        [this] { return open<W>(); });
+        [] { return ShowActive<W>(); });
 }
 
 TEST_F(BookingTest, TransferChecks) {
@@ -285,13 +279,13 @@ TEST_F(BookingTest, TransferChecks) {
             choose(w.CBToBook, kCard);
             choose(w.CBOperator, kAdmin);
         },
-        [this] { return open<W>(); });
+        [] { return ShowActive<W>(); });
 }
 
 // ---- Successful bookings
 
 TEST_F(BookingTest, IncomeWritesTheRowAndTheBalance) {
-    auto w = open<TSeqMoneyInForm>();
+    auto w = ShowActive<TSeqMoneyInForm>();
     w->TESqlDate->setDate(QDate(2024, 3, 5));
     w->EAmount->setText("12.345678");
     choose(w->CBPayType, "奖金");
@@ -332,7 +326,7 @@ TEST_F(BookingTest, IncomeWritesTheRowAndTheBalance) {
 }
 
 TEST_F(BookingTest, ExpenseMayLeaveANegativeBalance) {
-    auto w = open<TSeqMoneyOutForm>();
+    auto w = ShowActive<TSeqMoneyOutForm>();
     w->TESqlDate->setDate(QDate(2024, 12, 31));
     w->EAmount->setText("5");
     choose(w->CBFromBook, kCard);
@@ -352,7 +346,7 @@ TEST_F(BookingTest, ExpenseMayLeaveANegativeBalance) {
 }
 
 TEST_F(BookingTest, TransferMovesTheAmountWithoutRounding) {
-    auto w = open<TSeqMoneyChgForm>();
+    auto w = ShowActive<TSeqMoneyChgForm>();
     w->EAmount->setText("0.2");
     choose(w->CBPayType, "还信用卡");
     choose(w->CBToBook, kCard);
@@ -381,7 +375,7 @@ TEST_F(BookingTest, TransferMovesTheAmountWithoutRounding) {
 
 TEST_F(BookingTest, NoWritesNothingButTheIdStaysUsed) {
     {
-        auto w = open<TSeqMoneyInForm>();
+        auto w = ShowActive<TSeqMoneyInForm>();
         w->EAmount->setText("10");
         choose(w->CBOperator, kAdmin);
         p.prompts().answerNo();
@@ -395,7 +389,7 @@ TEST_F(BookingTest, NoWritesNothingButTheIdStaysUsed) {
     }
     p.prompts().clear();
     {
-        auto w = open<TSeqMoneyChgForm>();
+        auto w = ShowActive<TSeqMoneyChgForm>();
         w->EAmount->setText("10");
         choose(w->CBToBook, kCard);
         choose(w->CBOperator, kAdmin);
@@ -427,7 +421,7 @@ protected:
 };
 
 TEST_F(BookingFailureTest, IncomeBalanceFailureRestoresButTheIdStaysUsed) {
-    auto w = open<TSeqMoneyInForm>();
+    auto w = ShowActive<TSeqMoneyInForm>();
     w->EAmount->setText("12.345678");
     choose(w->CBOperator, kAdmin);
     failOn("update on assets");
@@ -445,7 +439,7 @@ TEST_F(BookingFailureTest, IncomeBalanceFailureRestoresButTheIdStaysUsed) {
 }
 
 TEST_F(BookingFailureTest, ExpenseBalanceFailureRestores) {
-    auto w = open<TSeqMoneyOutForm>();
+    auto w = ShowActive<TSeqMoneyOutForm>();
     w->EAmount->setText("1");
     choose(w->CBOperator, kAdmin);
     failOn("update on assets");
@@ -471,7 +465,7 @@ TEST_F(BookingFailureTest, TransferFailuresRestoreAndHandTheIdOutAgain) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         p.prompts().clear();
-        auto w = open<TSeqMoneyChgForm>();
+        auto w = ShowActive<TSeqMoneyChgForm>();
         w->EAmount->setText("30");
         choose(w->CBToBook, kCard);
         choose(w->CBOperator, kAdmin);
@@ -490,7 +484,7 @@ TEST_F(BookingFailureTest, TransferFailuresRestoreAndHandTheIdOutAgain) {
 TEST_F(BookingFailureTest, FirstWriteFailureRestoresNothing) {
     // Income: the id stays drawn, the connection (and its trigger) untouched.
     {
-        auto w = open<TSeqMoneyInForm>();
+        auto w = ShowActive<TSeqMoneyInForm>();
         w->EAmount->setText("10");
         choose(w->CBOperator, kAdmin);
         failOn("insert on payment_seq");
@@ -506,7 +500,7 @@ TEST_F(BookingFailureTest, FirstWriteFailureRestoresNothing) {
     // Transfer: a restore would have given the id back; it stays used.
     p.prompts().clear();
     {
-        auto w = open<TSeqMoneyChgForm>();
+        auto w = ShowActive<TSeqMoneyChgForm>();
         w->EAmount->setText("10");
         choose(w->CBToBook, kCard);
         choose(w->CBOperator, kAdmin);
@@ -523,7 +517,7 @@ TEST_F(BookingFailureTest, FirstWriteFailureRestoresNothing) {
 }
 
 TEST_F(BookingFailureTest, AFailedRestoreIsShownAndTheWritesAreStillUndone) {
-    auto w = open<TSeqMoneyInForm>();
+    auto w = ShowActive<TSeqMoneyInForm>();
     w->EAmount->setText("10");
     choose(w->CBOperator, kAdmin);
     failOn("update on assets");
@@ -541,7 +535,7 @@ TEST_F(BookingFailureTest, AFailedRestoreIsShownAndTheWritesAreStillUndone) {
 }
 
 TEST_F(BookingFailureTest, FailedBalanceReadStopsTheTransferAfterTheCopy) {
-    auto w = open<TSeqMoneyChgForm>();
+    auto w = ShowActive<TSeqMoneyChgForm>();
     w->EAmount->setText("10");
     choose(w->CBToBook, kCard);
     choose(w->CBOperator, kAdmin);
@@ -556,7 +550,7 @@ TEST_F(BookingFailureTest, FailedBalanceReadStopsTheTransferAfterTheCopy) {
 }
 
 TEST_F(BookingFailureTest, FailedSafetyCopyStopsTheIncomeBeforeWriting) {
-    auto w = open<TSeqMoneyInForm>();
+    auto w = ShowActive<TSeqMoneyInForm>();
     w->EAmount->setText("10");
     choose(w->CBOperator, kAdmin);
     // A folder where the copy's file would go makes the copy fail.
@@ -631,7 +625,7 @@ void createMoneyAssetWhenAsked(const QString& name, const QString& balance) {
 }
 
 TEST_F(BookingTest, MoneyAssetButtonSelectsTheNewAsset) {
-    auto w = open<TSeqMoneyChgForm>();
+    auto w = ShowActive<TSeqMoneyChgForm>();
     choose(w->CBToBook, kCard);
     createMoneyAssetWhenAsked("零钱", "8.5");
     w->SpeedButton3->click();
@@ -641,7 +635,7 @@ TEST_F(BookingTest, MoneyAssetButtonSelectsTheNewAsset) {
     EXPECT_EQ(w->CBToBook->count(), 3);
     EXPECT_EQ(w->EToBook->text(), "0.1");
 
-    auto in = open<TSeqMoneyInForm>();
+    auto in = ShowActive<TSeqMoneyInForm>();
     createMoneyAssetWhenAsked("备用金", "2");
     in->SpeedButton1->click();
     EXPECT_EQ(in->CBToBook->currentText(), "备用金");

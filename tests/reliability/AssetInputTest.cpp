@@ -96,11 +96,6 @@ protected:
                     ::testing::UnitTest::GetInstance()->current_test_info()->name(), tried);
     }
 
-    template <class W>
-    std::unique_ptr<W> open() {
-        return ShowActive<W>();
-    }
-
     // Chooses the asset through the picker, answered by a timer.
     template <class W>
     static void pick(W& w, int id) {
@@ -422,8 +417,8 @@ TEST_F(AssetInputTest, PhysicalAndInvestmentSale) {
         return std::unique_ptr<TSeqSellForm>(std::move(w));
     };
     const std::vector<Window> windows = {
-        {"physical", kCar, [&] { return fill(open<TSeqFixedSellForm>(), kCar); }},
-        {"investment", kInvest, [&] { return fill(open<TSeqInvestSellForm>(), kInvest); }},
+        {"physical", kCar, [&] { return fill(ShowActive<TSeqFixedSellForm>(), kCar); }},
+        {"investment", kInvest, [&] { return fill(ShowActive<TSeqInvestSellForm>(), kInvest); }},
     };
     for (const Window& win : windows) {
         SCOPED_TRACE(win.name);
@@ -466,7 +461,7 @@ TEST_F(AssetInputTest, PhysicalAndInvestmentSale) {
 TEST_F(AssetInputTest, AdditionalPayment) {
     const QString paid = "实物类资产附加支付录入成功!";
     const auto make = [this] {
-        auto w = open<TSeqFixedAddPayForm>();
+        auto w = ShowActive<TSeqFixedAddPayForm>();
         pick(*w, kHouse);
         choose(w->CBPayAssets, kCash);
         choose(w->CBOperator, kAdmin);
@@ -493,7 +488,7 @@ TEST_F(AssetInputTest, AdditionalPayment) {
 TEST_F(AssetInputTest, LoanRepayment) {
     const QString repaid = "实物类资产还贷款录入成功!";
     const auto make = [this] {
-        auto w = open<TSeqFixedRetBorrForm>();
+        auto w = ShowActive<TSeqFixedRetBorrForm>();
         pick(*w, kHouse);
         choose(w->CBPayAssets, kCash);
         choose(w->CBOperator, kAdmin);
@@ -527,7 +522,7 @@ TEST_F(AssetInputTest, LoanRepayment) {
 TEST_F(AssetInputTest, PhysicalIncome) {
     const QString earned = "资产收益录入成功!";
     const auto make = [this] {
-        auto w = open<TSeqFixedInComeForm>();
+        auto w = ShowActive<TSeqFixedInComeForm>();
         pick(*w, kHouse);
         chooseCode(w->CBInComeType, "1");
         choose(w->CBOperator, kAdmin);
@@ -556,7 +551,7 @@ TEST_F(AssetInputTest, InvestmentIncome) {
     const QString earned = "收益录入成功!";
     const auto make = [this](const QString& mode) {
         return [this, mode] {
-            auto w = open<TSeqInvestInComeForm>();
+            auto w = ShowActive<TSeqInvestInComeForm>();
             pick(*w, kInvest);
             chooseCode(w->CBInComeType, "1");
             chooseCode(w->CBInComeMode, mode);

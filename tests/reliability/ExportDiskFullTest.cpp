@@ -1,10 +1,10 @@
 // The exports on a full disk: the statistics text file and the workbooks of
-// the journal query and of the asset query, saved over an earlier file of the same name with every
-// file this process writes limited to a size (RLIMIT_FSIZE, SIGXFSZ ignored),
-// from nothing at all to more than the export needs. Each save either
-// completes, with the same bytes as an unlimited save, or fails with its
-// message and leaves the earlier file byte for byte as it was; nothing else
-// is left in the folder.
+// the journal query and of the asset query, saved over an earlier file of the
+// same name with every file this process writes limited to a size
+// (RLIMIT_FSIZE, SIGXFSZ ignored), from nothing at all to more than the
+// export needs. Each save either completes, with the same bytes as an
+// unlimited save, or fails with its message and leaves the earlier file byte
+// for byte as it was; nothing else is left in the folder.
 
 #include <gtest/gtest.h>
 #include <signal.h>

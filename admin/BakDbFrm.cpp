@@ -17,6 +17,8 @@
 #include "core/PubDataBaseFun.h"
 #include "core/PubFun.h"
 #include "core/QuvanFun.h"
+#include "platform/db/Query.h"
+#include "platform/sys/FileCopy.h"
 #include "ui_BakDbFrm.h"
 
 namespace {
@@ -26,7 +28,75 @@ constexpr int kDescChars = 32;
 // out again (a catalogue put back without its files' numbers).
 constexpr int kMaxDraws = 100;
 
+const QLatin1String kMarkSuffix(".mdb.pending");
+
+// What a mark holds: a file of the same name with anything else in it is
+// not ours.
+QByteArray markText(const QString& bakId) {
+    return QByteArrayLiteral("Ledgora manual backup ") + bakId.toLatin1() + '\n';
+}
+
+bool isOurMark(const QFileInfo& mark, const QString& bakId) {
+    if (mark.isSymLink() || !mark.isFile()) return false;
+    QFile f(mark.filePath());
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    return f.read(64) == markText(bakId);
+}
+
+// The counter's next number of the backups, -1 when it cannot be read.
+qlonglong nextBackupNumber(db::Query& q) {
+    q.setSql(QStringLiteral("select SeqId from Seq where SeqType=:t"));
+    q.setParams({{QStringLiteral(":t"), codes::kCounterBackup}});
+    QString error;
+    if (!q.open(error) || q.eof()) return -1;
+    return q.field(0).asInteger();
+}
+
+// 1: the catalogue has the manual row of the number, 0: it has none, -1: unknown.
+int hasManualRow(db::Query& q, qlonglong bakId) {
+    q.setSql(QStringLiteral("select count(*) from bak_db where bak_id=:id and bak_type=:t"));
+    q.setParams({{QStringLiteral(":id"), bakId}, {QStringLiteral(":t"), codes::kBackupManual}});
+    QString error;
+    if (!q.open(error) || q.eof()) return -1;
+    return q.field(0).asInteger() > 0 ? 1 : 0;
+}
+
 }  // namespace
+
+QString PendingBackupMark(const QString& bakId) {
+    return BackupFolder() + QLatin1Char('/') + bakId + kMarkSuffix;
+}
+
+int RemoveUnfinishedBackups() {
+    if (!QvModel || !QvModel->ConnectAll.isOpen()) return 0;
+    const QFileInfoList marks =
+        QDir(BackupFolder())
+            .entryInfoList({QStringLiteral("*") + kMarkSuffix}, QDir::Files | QDir::Hidden);
+    if (marks.isEmpty()) return 0;
+    db::Query q(&QvModel->ConnectAll);
+    const qlonglong next = nextBackupNumber(q);
+    if (next < 0) return 0;
+    int removed = 0;
+    for (const QFileInfo& mark : marks) {
+        const QString id = mark.fileName().chopped(kMarkSuffix.size());
+        bool number = false;
+        const qlonglong bakId = id.toLongLong(&number);
+        // A number the counter has not handed out was never one of ours.
+        if (!IsAllDigits(id) || !number || bakId >= next || !isOurMark(mark, id)) continue;
+        const int row = hasManualRow(q, bakId);
+        if (row < 0) continue;
+        if (row == 0) {
+            const QFileInfo file(ManualBackupFile(id));
+            if (file.isSymLink() || (file.exists() && !file.isFile())) continue;
+            if (file.exists()) {
+                if (!QFile::remove(file.filePath())) continue;
+                ++removed;
+            }
+        }
+        QFile::remove(mark.filePath());
+    }
+    return removed;
+}
 
 void PlaceBackupWindow(QWidget* form) {
     QPointer<QMdiSubWindow> frame = qobject_cast<QMdiSubWindow*>(form->parentWidget());
@@ -103,7 +173,13 @@ void TBakDbForm::SpSaveClick() {
         target = ManualBackupFile(QString::number(id));
     }
     QString error;
+    const QString mark = PendingBackupMark(QString::number(id));
+    if (const int err = WriteFileSafe(mark, markText(QString::number(id)), 0644, false)) {
+        ShowMsg(2, SystemErrorText(err));
+        return;
+    }
     if (!CopyFileForce(source, target, 1, error)) {
+        QFile::remove(mark);
         ShowMsg(2, error);
         return;
     }
@@ -117,11 +193,14 @@ void TBakDbForm::SpSaveClick() {
                   {QStringLiteral(":bak_desc"), desc},
                   {QStringLiteral(":bak_file"), target},
                   {QStringLiteral(":bak_type"), codes::kBackupManual}})) {
-        // A copy no catalogue row leads to would only fill the disk.
-        QFile::remove(target);
+        // A copy no catalogue row leads to would only fill the disk. One
+        // that will not go keeps its mark: the next launch tries again.
+        if (QFile::remove(target) || !QFileInfo::exists(target)) QFile::remove(mark);
         ShowMsg(2, QStringLiteral("记录备份信息错误,") + error);
         return;
     }
+    // The file has its row now; a mark left here is removed at the next launch.
+    QFile::remove(mark);
     ShowMsg(0, QStringLiteral("备份成功!"));
     EDesc->clear();
 }

@@ -36,6 +36,20 @@ private:
     bool placed_ = false;
 };
 
+// The mark beside a manual backup while it is being made: written and synced
+// before the copy starts, removed once the catalogue row is written. Its
+// presence tells a later launch that the number's file is one this program
+// was making, not a file someone put there.
+QString PendingBackupMark(const QString& bakId);  // data/bakdb/<id>.mdb.pending
+
+// At launch, once the catalogue is open: a manual backup killed half-way is
+// undone. For every mark of this program whose number was drawn, the number's
+// file goes when the catalogue has no manual row of it, then the mark. Files
+// without a mark are never touched. It only tidies: whatever fails (a
+// statement, a removal) is left as it is for the next launch, and nothing is
+// shown. Returns how many backup files were removed.
+int RemoveUnfinishedBackups();
+
 // Frame of a backup window: a minimise and a close button, no maximise, and
 // centred across the MDI area at the top ShowMdiChild gave it.
 void PlaceBackupWindow(QWidget* form);

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <clocale>
 
+#include "admin/BakDbFrm.h"
 #include "core/DateModel.h"
 #include "core/InstallSettings.h"
 #include "core/MessageFrm.h"
@@ -26,7 +27,8 @@ void removeTemporaryCopies(QString programFolder) {
     RemoveTemporaryCopies(programFolder + QStringLiteral("data"), true, [](const QString& target) {
         return target.endsWith(QLatin1String(".mdb")) ||
                target.endsWith(QLatin1String(".mdb.tmp")) ||
-               target.endsWith(QLatin1String(".mdb.old"));
+               target.endsWith(QLatin1String(".mdb.old")) ||
+               target.endsWith(QLatin1String(".mdb.pending"));
     });
     QFile::remove(programFolder + QStringLiteral("data/Ledgora.mdb.tmp"));
 }
@@ -82,5 +84,7 @@ LaunchResult PrepareLaunch(const QString& programFolder, InstanceLock& lock,
     model->DataModuleCreate(loadFonts);
     if (!model->FDbReady) return LaunchResult::NoDatabase;
     removeColdJournals(programFolder);
+    // Tidying only: what it cannot remove waits for the next launch.
+    RemoveUnfinishedBackups();
     return LaunchResult::Ready;
 }

@@ -21,7 +21,11 @@
 #include "core/PubFun.h"
 #include "core/QuvanFun.h"
 #include "platform/db/Connection.h"
+#include "platform/sys/FileCopy.h"
+#include "platform/sys/FileHook.h"
 #include "platform/ui/DataGrid.h"
+
+#include <cerrno>
 
 namespace {
 
@@ -36,6 +40,25 @@ void writeBytes(const QString& file, const QByteArray& data) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << file.toStdString();
     f.write(data);
 }
+
+// The steps of the whole-file writes, each with whether the backup's mark
+// was on disk then; the step numbered failAt fails (EIO).
+struct MarkWatch {
+    static inline QString mark;
+    static inline QStringList seen;
+    static inline int failAt = 0;
+    static bool step(const char* what) {
+        seen << QString("%1:%2").arg(what, QFileInfo::exists(mark) ? "mark" : "-");
+        return seen.size() != failAt;
+    }
+    MarkWatch(const QString& markFile, int failStep) {
+        mark = markFile;
+        seen.clear();
+        failAt = failStep;
+        fileStepHook = step;
+    }
+    ~MarkWatch() { fileStepHook = nullptr; }
+};
 
 struct BackupTest : ::testing::Test {
     TestProgram p;
@@ -74,6 +97,14 @@ struct BackupTest : ::testing::Test {
     bool booked(int seqId) {
         return p.scalar(QString("select count(*) from payment_seq where seq_id=%1").arg(seqId)) ==
                "1";
+    }
+
+    QString markFile(int id) { return p.folder() + QString("data/bakdb/%1.mdb.pending").arg(id); }
+    // Every entry of data/bakdb, hidden ones included.
+    QStringList backupFolder() {
+        return QDir(p.folder() + "data/bakdb")
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                       QDir::Name);
     }
 
     // A manual backup through the window; the message it ended with.
@@ -189,6 +220,41 @@ TEST_F(BackupTest, BackupNeverOverwritesAnOlderFile) {
     EXPECT_TRUE(QFileInfo::exists(bakFile(id + 2)));
     EXPECT_EQ(catalogue("select bak_id, bak_desc from bak_db order by bak_id"),
               QStringList({QString("%1|甲").arg(id + 1), QString("%1|乙").arg(id + 2)}));
+    EXPECT_EQ(backupFolder(), QStringList({QString("%1.mdb").arg(id), QString("%1.mdb").arg(id + 1),
+                                           QString("%1.mdb").arg(id + 2)}));
+}
+
+TEST_F(BackupTest, TheMarkStandsFromBeforeTheCopyUntilTheRowIsWritten) {
+    const int id = nextBakId();
+    {
+        MarkWatch watch(markFile(id), 0);
+        EXPECT_EQ(backUp("标记"), "备份成功!");
+        // The mark is whole on disk before the copy's first step.
+        EXPECT_EQ(MarkWatch::seen,
+                  QStringList({"create:-", "write:-", "rename:-", "placed:mark", "create:mark",
+                               "write:mark", "rename:mark", "placed:mark"}));
+    }
+    EXPECT_EQ(backupFolder(), QStringList(QString("%1.mdb").arg(id)));
+    EXPECT_EQ(catalogue("select bak_id from bak_db"), QStringList(QString::number(id)));
+
+    // A failed write of the mark or of the copy leaves neither behind.
+    const struct {
+        const char* name;
+        int failAt;
+    } cases[] = {{"mark not written", 2}, {"mark not placed", 3}, {"copy not written", 6},
+                 {"copy not placed", 7}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int next = nextBakId();
+        {
+            MarkWatch watch(markFile(next), c.failAt);
+            EXPECT_EQ(backUp("失败"), SystemErrorText(EIO));
+        }
+        EXPECT_EQ(p.prompts().last().level, 2);
+        EXPECT_EQ(backupFolder(), QStringList(QString("%1.mdb").arg(id)));
+        EXPECT_EQ(catalogue("select count(*) from bak_db"), QStringList("1"));
+        EXPECT_EQ(nextBakId(), next + 1) << "a drawn number stays used";
+    }
 }
 
 TEST_F(BackupTest, RefusedBackupsLeaveNoFile) {
@@ -212,6 +278,7 @@ TEST_F(BackupTest, RefusedBackupsLeaveNoFile) {
     EXPECT_TRUE(p.prompts().last().text.startsWith("记录备份信息错误,"))
         << p.prompts().last().text.toStdString();
     EXPECT_FALSE(QFileInfo::exists(bakFile(id)));
+    EXPECT_EQ(backupFolder(), QStringList()) << "no file and no mark";
     EXPECT_EQ(form.EDesc->text(), "丙");
     EXPECT_EQ(nextBakId(), id + 1) << "a drawn number stays used";
 }

@@ -2,7 +2,9 @@
 // process: a statement, a step of a whole-file copy, or a write, sync,
 // truncate or delete of SQLite's on a database or journal. The next launch
 // must find the book exactly as before the operation or exactly as after it,
-// every copy whole, and no temporary file left.
+// every copy whole, no temporary file left, and no backup file without its
+// catalogue row apart from the files that were there before (a user's own
+// among them), which stay as they were.
 //
 // On CI about kSample steps per operation are tried, spread over all of them;
 // LEDGORA_SWEEP=full tries every step.
@@ -16,8 +18,10 @@
 #include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 
 #include "core/DateModel.h"
+#include "platform/db/Query.h"
 #include "tests/reliability/SweepSupport.h"
 #include "tests/reliability/scenario/Scenario.h"
 
@@ -80,6 +84,48 @@ QStringList checkCopies(const QString& folder) {
     return bad;
 }
 
+// The manual backups' files (data/bakdb/*.mdb) with their bytes.
+QMap<QString, QByteArray> backupFiles(const QString& folder) {
+    QMap<QString, QByteArray> out;
+    const QString bak = folder + "data/bakdb/";
+    for (const QString& f : QDir(bak).entryList({"*.mdb"}, QDir::Files)) {
+        QFile file(bak + f);
+        if (file.open(QIODevice::ReadOnly)) out[f] = file.readAll();
+    }
+    return out;
+}
+
+// A user's own files in the backups' folder, put into every work folder
+// before the operation: a copy of the book under the number the next backup
+// draws first (the backup passes over it) and one under a name of the user's.
+void putUserFiles(const QString& folder, int firstNumber) {
+    const QString book = folder + "data/Ledgora.mdb";
+    const QString bak = folder + "data/bakdb/";
+    ASSERT_TRUE(QFile::copy(book, bak + QString("%1.mdb").arg(firstNumber)));
+    ASSERT_TRUE(QFile::copy(book, bak + "家里的账本.mdb"));
+}
+
+// After a kill and the next launch: every backup file was there before the
+// operation, unchanged, or has the manual catalogue row of its number.
+QStringList orphanBackups(TQvModel& model, const QString& folder,
+                          const QMap<QString, QByteArray>& before) {
+    QStringList bad;
+    const QMap<QString, QByteArray> now = backupFiles(folder);
+    for (auto it = before.begin(); it != before.end(); ++it)
+        if (now.value(it.key()) != it.value())
+            bad << "a file that was there before is gone or changed: data/bakdb/" + it.key();
+    QSet<QString> rows;
+    db::Query q(&model.ConnectAll);
+    q.setSql("select bak_id from bak_db where bak_type=1");
+    QString err;
+    if (!q.open(err)) return bad << "catalogue not read: " + err;
+    for (q.first(); !q.eof(); q.next()) rows << q.field(0).asString() + ".mdb";
+    for (auto it = now.begin(); it != now.end(); ++it)
+        if (!before.contains(it.key()) && !rows.contains(it.key()))
+            bad << "backup file without its catalogue row: data/bakdb/" + it.key();
+    return bad;
+}
+
 // A journal SQLite does not play back: empty, or its header never completed.
 bool coldJournal(const QString& path) {
     QFile f(path);
@@ -100,9 +146,12 @@ TEST_P(CrashTest, AKillAtAnyStepLeavesTheBookBeforeOrAfter) {
         ASSERT_TRUE(CheckOpenModel(l.model()).isEmpty())
             << CheckOpenModel(l.model()).join('\n').toStdString();
     }
+    const int firstNumber = before.counters.value("all/1");
+    ASSERT_GT(firstNumber, 0);
     long total = 0;
     {
         WorkFolder w;
+        putUserFiles(w.path(), firstNumber);
         const HelperRun r = runHelper(w.path(), op, 0);
         ASSERT_TRUE(r.finished) << r.output.toStdString();
         total = r.steps;
@@ -122,6 +171,8 @@ TEST_P(CrashTest, AKillAtAnyStepLeavesTheBookBeforeOrAfter) {
     QStringList failures;
     for (const long n : StepsToTry(total, kSample)) {
         WorkFolder w;
+        putUserFiles(w.path(), firstNumber);
+        const QMap<QString, QByteArray> filesBefore = backupFiles(w.path());
         const HelperRun r = runHelper(w.path(), op, n);
         ++tried;
         QStringList bad;
@@ -140,7 +191,8 @@ TEST_P(CrashTest, AKillAtAnyStepLeavesTheBookBeforeOrAfter) {
                     bad << "between before and after:\n" +
                                Difference(before.finance + before.catalogue,
                                           s.finance + s.catalogue);
-                bad << CountersOutside(s, before, after) << CheckOpenModel(l.model());
+                bad << CountersOutside(s, before, after) << CheckOpenModel(l.model())
+                    << orphanBackups(l.model(), w.path(), filesBefore);
             }
         }
         bad << checkCopies(w.path());

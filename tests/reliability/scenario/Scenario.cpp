@@ -611,6 +611,7 @@ QStringList LeftoverFiles(const QString& folder) {
                            name[name.size() - 7] == QLatin1Char('.')) ||
                           name.endsWith(QLatin1String(".tmp")) ||
                           name.endsWith(QLatin1String(".old")) ||
+                          name.endsWith(QLatin1String(".pending")) ||
                           name.endsWith(QLatin1String("-journal"));
         if (temp) out << QDir(folder).relativeFilePath(path);
     }

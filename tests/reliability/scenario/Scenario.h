@@ -49,7 +49,8 @@ QStringList CheckFinanceFile(const QString& path);
 QStringList CheckOpenModel(TQvModel& model);
 
 // Files below folder that a write in progress leaves (".name.XXXXXX",
-// "*.tmp", "*.old", "*-journal"), relative to folder.
+// "*.tmp", "*.old", "*-journal", a backup's "*.pending" mark), relative to
+// folder.
 QStringList LeftoverFiles(const QString& folder);
 
 // Copies a folder tree; false on the first failure.

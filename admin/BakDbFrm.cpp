@@ -173,6 +173,8 @@ void TBakDbForm::SpSaveClick() {
         target = ManualBackupFile(QString::number(id));
     }
     QString error;
+    // Until its row is written the copy has a mark beside it, on disk before
+    // the copy starts: a launch after a kill half-way knows the file as ours.
     const QString mark = PendingBackupMark(QString::number(id));
     if (const int err = WriteFileSafe(mark, markText(QString::number(id)), 0644, false)) {
         ShowMsg(2, SystemErrorText(err));

@@ -1,7 +1,8 @@
 #pragma once
 // "数据备份": copies the finance database by hand to data/bakdb/<bak_id>.mdb
 // and records it in the backup catalogue (bak_db, type 1) with the typed
-// description. An MDI child opened through ShowMdiChild; frees itself when
+// description; a copy killed before its row was written is removed at the
+// next launch (RemoveUnfinishedBackups). An MDI child opened through ShowMdiChild; frees itself when
 // closed. Runs its statements on the data module's AllAdQuery.
 
 #include <QWidget>

@@ -369,7 +369,8 @@ TEST_F(QueryAssetsTest, WorkbookHoldsEveryGroupUnderItsHeading) {
     EXPECT_EQ(xlsx_test::row(cells, 6, 10),
               QStringList({"", "", "合计:-￥4850", "", "合计:3", "", "", "", "", "合计:0"}));
     EXPECT_EQ(xlsx_test::row(cells, 7, 1), QStringList({"资产分类 : 实物类资产"}));
-    EXPECT_EQ(xlsx_test::row(cells, 14, 3), QStringList({"", "", "合计:￥796410.5"}));
+    // The sums of the whole are marked, or they would read as a fourth group's.
+    EXPECT_EQ(xlsx_test::row(cells, 14, 3), QStringList({"合计", "", "合计:￥796410.5"}));
 }
 
 }  // namespace

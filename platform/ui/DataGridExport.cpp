@@ -63,8 +63,7 @@ bool TDataGrid::ExportToXlsx(const QString& file, QString& error) const {
     return ExportToXlsx(file, error, XlsxLimits{});
 }
 
-bool TDataGrid::ExportToXlsx(const QString& file, QString& error,
-                             const XlsxLimits& limits) const {
+bool TDataGrid::ExportToXlsx(const QString& file, QString& error, const XlsxLimits& limits) const {
     const CNumbers cNumbers;  // libxlsxwriter prints its cells with printf
     const QFileInfo target(file);
     const QString targetPath = target.absoluteFilePath();
@@ -153,14 +152,16 @@ bool TDataGrid::ExportToXlsx(const QString& file, QString& error,
                 if (!text(c, db::Field(v).asString(), nullptr)) return false;
                 continue;
             }
-            const lxw_error rc = worksheet_write_number(ws, line, lxw_col_t(c), v.toDouble(), nullptr);
+            const lxw_error rc =
+                worksheet_write_number(ws, line, lxw_col_t(c), v.toDouble(), nullptr);
             if (rc != LXW_NO_ERROR) {
                 why = XlsxErrorText(rc, 0);
                 return false;
             }
             // The sheet shows at most 11 characters of a number in general format.
             if (widths[c] < 12)
-                widths[c] = std::max(widths[c], std::min(int(db::Field(v).asString().size()), 11) + 1);
+                widths[c] =
+                    std::max(widths[c], std::min(int(db::Field(v).asString().size()), 11) + 1);
         }
         ++line;
         return true;

@@ -59,7 +59,7 @@ bool CheckXlsxParts(const QString& path, QString& error) {
         return false;
     }
     const QByteArray zip = f.readAll();
-    error = QStringLiteral("文件写入不完整");
+    error = QStringLiteral("文件没有写完整，磁盘空间可能不足");
     // End of the central directory: 22 bytes, after a comment of at most 64 KiB.
     qsizetype eocd = -1;
     for (qsizetype i = zip.size() - 22; i >= 0 && i >= zip.size() - 22 - 65535; --i)
@@ -96,43 +96,43 @@ bool CheckXlsxParts(const QString& path, QString& error) {
 
 QString FileErrorText(int error) {
     switch (error) {
-    case EISDIR:
-        return QStringLiteral("该名称是一个文件夹");
-    case ENOENT:
-    case ENOTDIR:
-        return QStringLiteral("文件夹不存在");
-    case EACCES:
-    case EPERM:
-        return QStringLiteral("没有写入权限");
-    case EROFS:
-        return QStringLiteral("磁盘是只读的");
-    case ENOSPC:
-    case EDQUOT:
-        return QStringLiteral("磁盘空间不足");
-    case EFBIG:
-        return QStringLiteral("文件超过了允许的大小");
-    case ENAMETOOLONG:
-        return QStringLiteral("文件名太长");
-    default:
-        return QString::fromLocal8Bit(std::strerror(error));
+        case EISDIR:
+            return QStringLiteral("该名称是一个文件夹");
+        case ENOENT:
+        case ENOTDIR:
+            return QStringLiteral("文件夹不存在");
+        case EACCES:
+        case EPERM:
+            return QStringLiteral("没有写入权限");
+        case EROFS:
+            return QStringLiteral("磁盘是只读的");
+        case ENOSPC:
+        case EDQUOT:
+            return QStringLiteral("磁盘空间不足");
+        case EFBIG:
+            return QStringLiteral("文件超过了允许的大小");
+        case ENAMETOOLONG:
+            return QStringLiteral("文件名太长");
+        default:
+            return QString::fromLocal8Bit(std::strerror(error));
     }
 }
 
 QString XlsxErrorText(int lxwError, int sysError) {
     switch (lxwError) {
-    case LXW_ERROR_CREATING_XLSX_FILE:
-    case LXW_ERROR_CREATING_TMPFILE:
-    case LXW_ERROR_READING_TMPFILE:
-    case LXW_ERROR_ZIP_FILE_OPERATION:
-    case LXW_ERROR_ZIP_FILE_ADD:
-    case LXW_ERROR_ZIP_CLOSE:
-        // These come from a failed file call, whose errno is still there.
-        if (sysError != 0) return FileErrorText(sysError);
-        break;
-    case LXW_ERROR_MEMORY_MALLOC_FAILED:
-        return QStringLiteral("内存不足");
-    default:
-        break;
+        case LXW_ERROR_CREATING_XLSX_FILE:
+        case LXW_ERROR_CREATING_TMPFILE:
+        case LXW_ERROR_READING_TMPFILE:
+        case LXW_ERROR_ZIP_FILE_OPERATION:
+        case LXW_ERROR_ZIP_FILE_ADD:
+        case LXW_ERROR_ZIP_CLOSE:
+            // These come from a failed file call, whose errno is still there.
+            if (sysError != 0) return FileErrorText(sysError);
+            break;
+        case LXW_ERROR_MEMORY_MALLOC_FAILED:
+            return QStringLiteral("内存不足");
+        default:
+            break;
     }
     return QString::fromUtf8(lxw_strerror(lxw_error(lxwError)));
 }

@@ -28,12 +28,12 @@ protected:
         QString error;
         ASSERT_TRUE(dir.isValid());
         ASSERT_TRUE(conn.create(dir.filePath("g.db"), "k", error)) << error.toStdString();
-        ASSERT_TRUE(conn.execScript(
-            "create table t (id integer, name text, amount real, day text);"
-            "insert into t values (1, '餐饮', 10.5, '2024-03-01');"
-            "insert into t values (2, '工资', 1000, '2024-03-02');"
-            "insert into t values (3, '交通', 2, '2024-03-02');",
-            error))
+        ASSERT_TRUE(
+            conn.execScript("create table t (id integer, name text, amount real, day text);"
+                            "insert into t values (1, '餐饮', 10.5, '2024-03-01');"
+                            "insert into t values (2, '工资', 1000, '2024-03-02');"
+                            "insert into t values (3, '交通', 2, '2024-03-02');",
+                            error))
             << error.toStdString();
         query.setConnection(&conn);
         model.setQuery(&query);
@@ -88,20 +88,28 @@ TEST_F(GridExportTest, RefusedSavesSayWhyAndLeaveTheEarlierFile) {
     };
     const QString root = dir.path() + "/";
     const std::vector<Case> cases = {
-        {"a folder stands under the name", "taken.xlsx",
-         [&] { ASSERT_TRUE(QDir(root).mkdir("taken.xlsx")); }, {}, "该名称是一个文件夹"},
+        {"a folder stands under the name",
+         "taken.xlsx",
+         [&] { ASSERT_TRUE(QDir(root).mkdir("taken.xlsx")); },
+         {},
+         "该名称是一个文件夹"},
         {"the folder does not exist", "missing/out.xlsx", [] {}, {}, "文件夹不存在"},
-        {"a read-only folder", "ro/out.xlsx",
+        {"a read-only folder",
+         "ro/out.xlsx",
          [&] {
              QFile::setPermissions(root + "ro", QFileDevice::ReadOwner | QFileDevice::ExeOwner |
-                                                    QFileDevice::ReadOther |
-                                                    QFileDevice::ExeOther);
+                                                    QFileDevice::ReadOther | QFileDevice::ExeOther);
          },
-         {}, "没有写入权限"},
+         {},
+         "没有写入权限"},
         // The captions, three rows and the sums: five lines.
-        {"one line more than the sheet holds", "rows/out.xlsx", [] {}, {4, 32767},
+        {"one line more than the sheet holds",
+         "rows/out.xlsx",
+         [] {},
+         {4, 32767},
          "共5行（含标题行和合计行），超过了工作表最多4行的上限"},
-        {"a text longer than a cell holds", "cell/out.xlsx",
+        {"a text longer than a cell holds",
+         "cell/out.xlsx",
          [&] {
              QString error;
              db::Query q(&conn);
@@ -110,7 +118,8 @@ TEST_F(GridExportTest, RefusedSavesSayWhyAndLeaveTheEarlierFile) {
              ASSERT_TRUE(q.exec(error)) << error.toStdString();
              reopen();
          },
-         {}, "第3行“名称”一栏的文字有32768个字符，超过了单元格最多32767个字符的上限"},
+         {},
+         "第3行“名称”一栏的文字有32768个字符，超过了单元格最多32767个字符的上限"},
     };
     // The folders of the files, with an earlier file in each that has one.
     for (const char* sub : {"ro", "rows", "cell"}) {
@@ -141,8 +150,8 @@ TEST_F(GridExportTest, RefusedSavesSayWhyAndLeaveTheEarlierFile) {
         }
         EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), before);
     }
-    QFile::setPermissions(root + "ro", QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                           QFileDevice::ExeOwner);
+    QFile::setPermissions(root + "ro",
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 TEST_F(GridExportTest, AListOrATextJustWithinTheLimitsIsWrittenWhole) {
@@ -164,10 +173,11 @@ TEST_F(GridExportTest, AListOrATextJustWithinTheLimitsIsWrittenWhole) {
 TEST_F(GridExportTest, ColumnsAreAsWideAsTheirContentsUpToACap) {
     if (!xlsx_test::haveUnzip()) GTEST_SKIP() << "no unzip to read the workbook";
     QString error;
-    ASSERT_TRUE(conn.execScript("alter table t add column note text;"
-                                "update t set name = '中国工商银行信用卡' where id = 1;"
-                                "update t set note = 'x' where id = 1;",
-                                error))
+    ASSERT_TRUE(
+        conn.execScript("alter table t add column note text;"
+                        "update t set name = '中国工商银行信用卡' where id = 1;"
+                        "update t set note = 'x' where id = 1;",
+                        error))
         << error.toStdString();
     db::Query q(&conn);
     q.setSql("update t set note = :n where id = 3");

@@ -82,8 +82,8 @@ inline QMap<int, double> columnWidths(const QString& file) {
         if (!x.isStartElement() || x.name() != QLatin1String("col")) continue;
         const auto a = x.attributes();
         const double w = a.value(QLatin1String("width")).toDouble();
-        for (int c = a.value(QLatin1String("min")).toInt(); c <= a.value(QLatin1String("max")).toInt();
-             ++c)
+        for (int c = a.value(QLatin1String("min")).toInt();
+             c <= a.value(QLatin1String("max")).toInt(); ++c)
             widths.insert(c - 1, w);
     }
     return widths;

@@ -58,7 +58,7 @@ void SaveGridToExcel(QWidget* parent, const TDataGrid* grid) {
     if (ok)
         ShowMsg(0, QStringLiteral("保存成功!"));
     else
-        ShowMsg(2, error);
+        ShowMsg(2, QStringLiteral("保存失败：") + error);
 }
 
 TQuerySeqForm::TQuerySeqForm(QWidget* parent)
@@ -150,8 +150,14 @@ void TQuerySeqForm::FormCreate() {
                           today.toString(QStringLiteral("yyyyMM")) + QStringLiteral("01"));
     DTEndDate->setDate(today);
 
-    // A list left by an earlier window is not this window's result.
-    QvModel->ADQryPaymentSeq.close();
+    // No list yet, but the grid shows its columns (and the empty sums) from the
+    // start: the list's own statement over a range whose first day lies after
+    // its last, which holds no row. A list left by an earlier window goes.
+    QString err;
+    if (!QueryPaymentSeq(QvModel->ADQryPaymentSeq, QString(), QStringLiteral("9999-12-31"),
+                         QStringLiteral("0001-01-01"), QString(), QString(), QString(),
+                         QStringLiteral("0"), QString(), err))
+        QvModel->ADQryPaymentSeq.close();  // the first 查询 says what is wrong
     PDesc->clear();
 }
 

@@ -20,7 +20,7 @@ class TQuerySeqForm;
 }
 
 // The save dialog for an .xlsx file, then the grid's rows written to it with
-// the hourglass shown; "保存成功!" or the reason of the failure. Cancelled:
+// the hourglass shown; "保存成功!" or "保存失败：" and the reason. Cancelled:
 // nothing is written.
 void SaveGridToExcel(QWidget* parent, const TDataGrid* grid);
 

@@ -30,6 +30,7 @@ class QueryModel;
 class QLabel;
 class TDataGridFooter;
 class TDataGridProxy;
+struct XlsxLimits;
 
 class TDataGrid : public QTableView {
     Q_OBJECT
@@ -104,10 +105,13 @@ public:
     // visible columns in display order under their captions, as an .xlsx
     // workbook: numbers as numbers, texts as texts. Grouped, every group is
     // written, collapsed or not, under its heading and with its footer; the
-    // sums of the whole come last. The file is written beside the target and
+    // sums of the whole come last (grouped, with "合计" in their first cell).
+    // Columns are as wide as their contents, up to 60 characters. The file is written beside the target and
     // renamed into place, so a failure leaves an existing file untouched.
-    // False: error says why.
+    // Refused, with nothing written: a list or a cell larger than a sheet
+    // holds. False: error says why, in the user's words.
     bool ExportToXlsx(const QString& file, QString& error) const;
+    bool ExportToXlsx(const QString& file, QString& error, const XlsxLimits& limits) const;
 
     // Measures each distinct value of the column once, and texts that differ
     // only in their digits once where the font draws the digits alike (see

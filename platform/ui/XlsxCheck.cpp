@@ -1,8 +1,11 @@
 #include "platform/ui/XlsxCheck.h"
 
+#include <xlsxwriter.h>
 #include <zlib.h>
 
 #include <QFile>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -56,7 +59,7 @@ bool CheckXlsxParts(const QString& path, QString& error) {
         return false;
     }
     const QByteArray zip = f.readAll();
-    error = QStringLiteral("文件写入不完整");
+    error = QStringLiteral("文件没有写完整，磁盘空间可能不足");
     // End of the central directory: 22 bytes, after a comment of at most 64 KiB.
     qsizetype eocd = -1;
     for (qsizetype i = zip.size() - 22; i >= 0 && i >= zip.size() - 22 - 65535; --i)
@@ -89,4 +92,78 @@ bool CheckXlsxParts(const QString& path, QString& error) {
     }
     error.clear();
     return true;
+}
+
+QString FileErrorText(int error) {
+    switch (error) {
+        case EISDIR:
+            return QStringLiteral("该名称是一个文件夹");
+        case ENOENT:
+        case ENOTDIR:
+            return QStringLiteral("文件夹不存在");
+        case EACCES:
+        case EPERM:
+            return QStringLiteral("没有写入权限");
+        case EROFS:
+            return QStringLiteral("磁盘是只读的");
+        case ENOSPC:
+        case EDQUOT:
+            return QStringLiteral("磁盘空间不足");
+        case EFBIG:
+            return QStringLiteral("文件超过了允许的大小");
+        case ENAMETOOLONG:
+            return QStringLiteral("文件名太长");
+        default:
+            return QString::fromLocal8Bit(std::strerror(error));
+    }
+}
+
+QString XlsxErrorText(int lxwError, int sysError) {
+    switch (lxwError) {
+        case LXW_ERROR_CREATING_XLSX_FILE:
+        case LXW_ERROR_CREATING_TMPFILE:
+        case LXW_ERROR_READING_TMPFILE:
+        case LXW_ERROR_ZIP_FILE_OPERATION:
+        case LXW_ERROR_ZIP_FILE_ADD:
+        case LXW_ERROR_ZIP_CLOSE:
+            // These come from a failed file call, whose errno is still there.
+            if (sysError != 0) return FileErrorText(sysError);
+            break;
+        case LXW_ERROR_MEMORY_MALLOC_FAILED:
+            return QStringLiteral("内存不足");
+        default:
+            break;
+    }
+    return QString::fromUtf8(lxw_strerror(lxw_error(lxwError)));
+}
+
+QString XlsxTooManyRowsText(qint64 rows, qint64 limit) {
+    return QStringLiteral("共%1行（含标题行和合计行），超过了工作表最多%2行的上限")
+        .arg(rows)
+        .arg(limit);
+}
+
+QString XlsxCellTooLongText(qint64 sheetRow, const QString& caption, qsizetype chars,
+                            qsizetype limit) {
+    return QStringLiteral("第%1行“%2”一栏的文字有%3个字符，超过了单元格最多%4个字符的上限")
+        .arg(sheetRow)
+        .arg(caption)
+        .arg(chars)
+        .arg(limit);
+}
+
+int XlsxTextWidth(const QString& text) {
+    int width = 0;
+    for (const QChar ch : text) {
+        const char16_t u = ch.unicode();
+        // Hangul Jamo, CJK and Yi, Hangul syllables, compatibility ideographs,
+        // vertical and small forms, full-width forms; each half of a pair (the
+        // rarer ideographs) counts one.
+        const bool wide = (u >= 0x1100 && u <= 0x115F) || (u >= 0x2E80 && u <= 0xA4CF) ||
+                          (u >= 0xAC00 && u <= 0xD7A3) || (u >= 0xF900 && u <= 0xFAFF) ||
+                          (u >= 0xFE30 && u <= 0xFE4F) || (u >= 0xFF00 && u <= 0xFF60) ||
+                          (u >= 0xFFE0 && u <= 0xFFE6);
+        width += wide ? 2 : 1;
+    }
+    return width;
 }

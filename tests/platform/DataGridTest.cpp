@@ -304,7 +304,7 @@ TEST_F(DataGridTest, WorkbookWritesEveryGroupCollapsedOrNot) {
     const QList<QStringList> expected = {
         {"name", "amount"}, {"类别 : 收入", ""}, {"工资", "#1000"},  {"", "#7"},
         {"", "小计1007"},   {"类别 : 支出", ""}, {"餐饮", "#10.5"},  {"交通", "#2"},
-        {"餐饮", "#-3"},    {"", "小计9.5"},     {"", "合计1016.5"},
+        {"餐饮", "#-3"},    {"", "小计9.5"},     {"合计", "合计1016.5"},
     };
     for (int r = 0; r < expected.size(); ++r)
         EXPECT_EQ(xlsx_test::row(cells, r + 1, 2), expected[r]) << "row " << r + 1;

@@ -70,6 +70,25 @@ inline QMap<QString, QString> readSheet(const QString& file) {
     return cells;
 }
 
+// The width of each column (0-based) that the sheet sets, as written.
+inline QMap<int, double> columnWidths(const QString& file) {
+    QMap<int, double> widths;
+    bool ok = false;
+    const QByteArray sheet = unzipMember(file, QStringLiteral("xl/worksheets/sheet1.xml"), ok);
+    if (!ok) return widths;
+    QXmlStreamReader x(sheet);
+    while (!x.atEnd()) {
+        x.readNext();
+        if (!x.isStartElement() || x.name() != QLatin1String("col")) continue;
+        const auto a = x.attributes();
+        const double w = a.value(QLatin1String("width")).toDouble();
+        for (int c = a.value(QLatin1String("min")).toInt();
+             c <= a.value(QLatin1String("max")).toInt(); ++c)
+            widths.insert(c - 1, w);
+    }
+    return widths;
+}
+
 // The cells of one sheet row (1-based) from column A up to the last filled one.
 inline QStringList row(const QMap<QString, QString>& cells, int r, int columns) {
     QStringList out;

@@ -16,8 +16,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QLineEdit>
+#include <QProcess>
 #include <QToolButton>
 #include <functional>
 #include <memory>
@@ -96,9 +96,10 @@ protected:
     // Saves through `save` into out/<name> over an earlier file, once without
     // a limit and then under each limit; every outcome as described above.
     // `content` reads what a save wrote (a workbook carries its time of
-    // writing, so its cells are compared, not its bytes).
+    // writing, so its cells are compared, not its bytes). A refusal starts
+    // with `refusal` when one is given.
     void sweep(const QString& name, const std::function<QByteArray(const QString&)>& content,
-               const std::function<void()>& save) {
+               const std::function<void()>& save, const QString& refusal = {}) {
         const QString file = dir + name;
         const QByteArray earlier = "an earlier export\r\n" + QByteArray(300, 'x');
 
@@ -115,7 +116,7 @@ protected:
 
         const long limits[] = {0, 1, 64, 512, 1024, size / 2, size - 1, size, size + 1, 1 << 22};
         int done = 0, refused = 0;
-        QStringList failures, cut;
+        QStringList failures, cut, reasons;
         for (const long limit : limits) {
             writeAll(file, earlier);
             p.prompts().clear();
@@ -134,6 +135,8 @@ protected:
                 ++refused;
                 if (said.kind != ui::PromptKind::ShowMsg || said.level != 2 || said.text.isEmpty())
                     bad << "no error message";
+                if (!said.text.startsWith(refusal)) bad << "not a refusal of the save";
+                if (!reasons.contains(said.text)) reasons << said.text;
                 if (readAll(file) != earlier) bad << "the earlier file changed";
             }
             const QStringList left = QDir(dir).entryList(QDir::Files | QDir::Hidden);
@@ -144,16 +147,16 @@ protected:
                 failures << QString("limit %1 bytes (%2):\n  ").arg(limit).arg(said.text) +
                                 bad.join("\n  ");
         }
-        std::printf("[disk full] %s (%ld bytes): %d limits done, %d refused with a message\n",
-                    qPrintable(name), size, done, refused);
+        std::printf("[disk full] %s (%ld bytes): %d limits done, %d refused with a message: %s\n",
+                    qPrintable(name), size, done, refused, qPrintable(reasons.join(" | ")));
         EXPECT_GT(refused, 0);
         EXPECT_GT(done, 0);
         EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
         // The workbook's sheet goes through a temporary file whose failed
         // writes the writer does not notice: a sheet cut at the limit must
         // still be refused, however small the packed file.
-        EXPECT_TRUE(cut.isEmpty()) << "success claimed for a cut file, limits "
-                                   << cut.join(", ").toStdString();
+        EXPECT_TRUE(cut.isEmpty())
+            << "success claimed for a cut file, limits " << cut.join(", ").toStdString();
     }
 
     QString dir;
@@ -177,7 +180,8 @@ TEST_F(ExportDiskFullTest, JournalWorkbook) {
     form.SpSelect->click();
     ASSERT_GT(form.DBGridAssetsAll->model()->rowCount(), 30);
     if (!xlsx_test::haveUnzip()) GTEST_SKIP() << "no unzip to read the workbook";
-    sweep("seq.xlsx", workbookCells, [&] { form.SpSaveExcel->click(); });
+    sweep(
+        "seq.xlsx", workbookCells, [&] { form.SpSaveExcel->click(); }, "保存失败：");
 }
 
 TEST_F(ExportDiskFullTest, AssetWorkbook) {
@@ -187,7 +191,8 @@ TEST_F(ExportDiskFullTest, AssetWorkbook) {
     QApplication::processEvents();
     ASSERT_GE(form.DBGridAssetsAll->model()->rowCount(), 2);
     if (!xlsx_test::haveUnzip()) GTEST_SKIP() << "no unzip to read the workbook";
-    sweep("assets.xlsx", workbookCells, [&] { form.SpSaveExcel->click(); });
+    sweep(
+        "assets.xlsx", workbookCells, [&] { form.SpSaveExcel->click(); }, "保存失败：");
 }
 
 }  // namespace

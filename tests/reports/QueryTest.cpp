@@ -9,7 +9,10 @@
 #include <QCheckBox>
 #include <QDate>
 #include <QDateEdit>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QTimer>
 #include <memory>
@@ -31,6 +34,23 @@ QStringList shownMessages(const TestProgram& p) {
     for (const ui::Prompt& pr : const_cast<TestProgram&>(p).prompts().shown())
         if (pr.kind == ui::PromptKind::ShowMsg) out << QString::number(pr.level) + ":" + pr.text;
     return out;
+}
+
+// The captions of the grid's shown columns, in display order.
+QStringList shownCaptions(const TDataGrid* g) {
+    QStringList out;
+    const QHeaderView* h = g->horizontalHeader();
+    for (int v = 0; v < h->count(); ++v) {
+        const int logical = h->logicalIndex(v);
+        if (!g->isColumnHidden(logical))
+            out << g->model()->headerData(logical, Qt::Horizontal).toString();
+    }
+    return out;
+}
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // ---- journal query
@@ -109,6 +129,68 @@ TEST_F(QuerySeqTest, OpensOnThisMonthWithAnEmptyGrid) {
     choose(w->CBSeqType, "");
     EXPECT_FALSE(w->CBPayType->isEnabled());
     EXPECT_EQ(w->CBPayType->count(), 0);
+}
+
+const QStringList kSeqCaptions = {"记帐类型", "类型明细", "金额",   "流水时间",
+                                  "输出资产", "输入资产", "操作员", "操作数量",
+                                  "操作单价", "录入时间", "备注"};
+
+TEST_F(QuerySeqTest, ColumnsAndEmptySumsBeforeTheFirstList) {
+    seq(8, QDate::currentDate().toString("yyyy-MM-dd"), "5", 1, 1, 0, 12, 100000, 0, "", 0);
+    auto w = open();
+    const TDataGrid* g = w->DBGridAssetsAll;
+    EXPECT_EQ(g->model()->rowCount(), 0);  // nothing listed, not even today's row
+    EXPECT_EQ(shownCaptions(g), kSeqCaptions);
+    EXPECT_EQ(g->totalFooter("amount"), "合计:￥0");
+    EXPECT_EQ(w->PDesc->text(), "");
+    EXPECT_TRUE(p.prompts().shown().empty());
+
+    // Saved as it stands: the captions and the sums of nothing.
+    const QString file = p.folder() + "empty.xlsx";
+    p.prompts().answerPath(file);
+    w->SpSaveExcel->click();
+    ASSERT_EQ(shownMessages(p), QStringList({"0:保存成功!"}));
+    if (!xlsx_test::haveUnzip()) GTEST_SKIP() << "no unzip to read the workbook";
+    const auto cells = xlsx_test::readSheet(file);
+    EXPECT_EQ(xlsx_test::row(cells, 1, 11), kSeqCaptions);
+    EXPECT_EQ(xlsx_test::row(cells, 2, 3), QStringList({"", "", "合计:￥0"}));
+    EXPECT_EQ(cells.size(), 12);
+}
+
+TEST_F(QuerySeqTest, ASaveThatFailsSaysWhyAndKeepsTheEarlierFile) {
+    seq(9, "2024-05-01", "5", 1, 1, 0, 12, 100000, 0, QString(40000, QChar(u'长')), 0);
+    auto w = open();
+    w->DTBeginDate->setDate(QDate(2024, 5, 1));
+    w->DTEndDate->setDate(QDate(2024, 5, 1));
+    w->SpSelect->click();
+    ASSERT_EQ(w->DBGridAssetsAll->model()->rowCount(), 1);
+    const QString root = p.folder();
+    ASSERT_TRUE(QDir(root).mkdir("taken.xlsx"));
+    {
+        QFile f(root + "seq.xlsx");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("earlier");
+    }
+    const struct {
+        QString file;
+        QString message;
+    } cases[] = {
+        {root + "taken", "2:保存失败：该名称是一个文件夹"},
+        {root + "missing/seq", "2:保存失败：文件夹不存在"},
+        {root + "seq",
+         "2:保存失败：第2行“备注”一栏的文字有40000个字符，超过了单元格最多32767个字符的上限"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        p.prompts().clear();
+        p.prompts().answerPath(c.file);
+        if (QFileInfo(c.file + ".xlsx").isFile()) p.prompts().answerYes();  // replace it
+        w->SpSaveExcel->click();
+        EXPECT_EQ(shownMessages(p), QStringList({c.message}));
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+    EXPECT_EQ(readAll(root + "seq.xlsx"), "earlier");
+    EXPECT_TRUE(QFileInfo(root + "taken.xlsx").isDir());
 }
 
 TEST_F(QuerySeqTest, FiltersAndTheirSum) {
@@ -318,6 +400,29 @@ TEST_F(QueryAssetsTest, GroupsByKindWithSumsWithAndWithoutTheLimitBox) {
     EXPECT_TRUE(p.prompts().shown().empty());
 }
 
+TEST_F(QueryAssetsTest, ColumnsAndEmptySumsWithoutAnyAsset) {
+    p.exec("delete from assets");
+    auto w = open();
+    const TDataGrid* g = w->DBGridAssetsAll;
+    const QStringList captions = {"资产科目", "资产名称", "金额",     "单价",
+                                  "数量",     "单位",     "资产状态", "代码/联系方式/帐户",
+                                  "盈亏类型", "盈亏金额"};
+    EXPECT_EQ(g->model()->rowCount(), 0);
+    EXPECT_EQ(shownCaptions(g), captions);
+    EXPECT_TRUE(p.prompts().shown().empty());
+
+    const QString file = p.folder() + "none.xlsx";
+    p.prompts().answerPath(file);
+    w->SpSaveExcel->click();
+    ASSERT_EQ(shownMessages(p), QStringList({"0:保存成功!"}));
+    if (!xlsx_test::haveUnzip()) GTEST_SKIP() << "no unzip to read the workbook";
+    const auto cells = xlsx_test::readSheet(file);
+    EXPECT_EQ(xlsx_test::row(cells, 1, 10), captions);
+    EXPECT_EQ(xlsx_test::row(cells, 2, 10),
+              QStringList({"合计", "", "合计:￥0", "", "合计:0", "", "", "", "", "合计:0"}));
+    EXPECT_EQ(cells.size(), 14);
+}
+
 TEST_F(QueryAssetsTest, DetailButtonOnlyForPhysicalAssetsAndInvestments) {
     auto w = open();
     pickAsset(*w, 1);
@@ -369,7 +474,8 @@ TEST_F(QueryAssetsTest, WorkbookHoldsEveryGroupUnderItsHeading) {
     EXPECT_EQ(xlsx_test::row(cells, 6, 10),
               QStringList({"", "", "合计:-￥4850", "", "合计:3", "", "", "", "", "合计:0"}));
     EXPECT_EQ(xlsx_test::row(cells, 7, 1), QStringList({"资产分类 : 实物类资产"}));
-    EXPECT_EQ(xlsx_test::row(cells, 14, 3), QStringList({"", "", "合计:￥796410.5"}));
+    // The sums of the whole are marked, or they would read as a fourth group's.
+    EXPECT_EQ(xlsx_test::row(cells, 14, 3), QStringList({"合计", "", "合计:￥796410.5"}));
 }
 
 }  // namespace

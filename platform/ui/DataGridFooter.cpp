@@ -1,0 +1,81 @@
+// The data grid's sums bar, and where the grid's lines under it go.
+#include "platform/ui/DataGridFooter.h"
+
+#include <QBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPainter>
+
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DataGridProxy.h"
+
+namespace {
+
+// The box layout (searched through nested layouts) that holds w, and its index.
+QBoxLayout* boxHolding(QLayout* layout, QWidget* w, int& index) {
+    if (!layout) return nullptr;
+    if (auto* box = qobject_cast<QBoxLayout*>(layout)) {
+        index = box->indexOf(w);
+        if (index >= 0) return box;
+    }
+    for (int i = 0; i < layout->count(); ++i) {
+        if (QBoxLayout* b = boxHolding(layout->itemAt(i)->layout(), w, index)) return b;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+TDataGridFooter::TDataGridFooter(TDataGrid* grid, QWidget* parent) : QWidget(parent), grid_(grid) {
+    setObjectName(grid->objectName() + QStringLiteral("Sums"));
+    setAutoFillBackground(true);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+void TDataGridFooter::paintEvent(QPaintEvent*) {
+    if (!grid_) return;
+    QPainter p(this);
+    p.setPen(palette().color(QPalette::Mid));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+    QFont f = font();
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(palette().color(QPalette::WindowText));
+    const int dx = grid_->viewport()->mapToGlobal(QPoint(0, 0)).x() - mapToGlobal(QPoint(0, 0)).x();
+    const QHeaderView* h = grid_->horizontalHeader();
+    for (int c : grid_->shownColumns()) {
+        const QString t = grid_->proxy_->totalFooter(c);
+        if (t.isEmpty()) continue;
+        const QRect r(dx + h->sectionViewportPosition(c) + 2, 0, h->sectionSize(c) - 6, height());
+        p.setClipRect(QRect(dx, 0, grid_->viewport()->width(), height()));
+        p.drawText(r, Qt::AlignRight | Qt::AlignVCenter, t);
+    }
+}
+
+void TDataGrid::setFooterText(const QString& text) {
+    footerText_ = text;
+    if (!footer_ && parentWidget()) {
+        int index = -1;
+        if (QBoxLayout* box = boxHolding(parentWidget()->layout(), this, index)) {
+            footer_ = new QLabel(parentWidget());
+            footer_->setObjectName(objectName() + QStringLiteral("Footer"));
+            footer_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            footer_->setMargin(3);
+            footer_->setFrameShape(QFrame::StyledPanel);
+            box->insertWidget(index + 1, footer_);
+        }
+    }
+    if (footer_) {
+        footer_->setText(text);
+        footer_->setVisible(!text.isEmpty());
+    }
+}
+
+void TDataGrid::placeFooterBar() {
+    if (footerBar_ || !proxy_->hasSums() || !parentWidget()) return;
+    int index = -1;
+    if (QBoxLayout* box = boxHolding(parentWidget()->layout(), this, index)) {
+        footerBar_ = new TDataGridFooter(this, parentWidget());
+        box->insertWidget(index + 1, footerBar_);
+    }
+}

@@ -42,6 +42,5 @@ private:
     int columnAt(int x) const;  // the shown column under the bar's x, or -1
     int viewportOffset() const;
 
-private:
     QPointer<TDataGrid> grid_;  // a sibling: may go first when the window closes
 };

@@ -196,8 +196,13 @@ void TQuerySeqForm::SpSelectClick() {
 }
 
 void TQuerySeqForm::DBGridAssetsAllClick() {
-    const bool rows = list().active() && list().recordCount() > 0 && !list().eof();
-    const QString desc = rows ? list().fieldByName(QStringLiteral("desc")).asString() : QString();
+    // The grid's current row: a value filter may hide the rows, the query's
+    // own row among them.
+    const int row = DBGridAssetsAll->currentSourceRow();
+    const bool rows = list().active() && row >= 0 && row < list().recordCount();
+    const QString desc =
+        rows ? db::Field(list().value(row, list().fieldIndex(QStringLiteral("desc")))).asString()
+             : QString();
     if (desc.isEmpty())
         PDesc->clear();
     else

@@ -66,13 +66,24 @@ TDataGrid::TDataGrid(QWidget* parent)
         for (auto it = userSized_.cbegin(); it != userSized_.cend(); ++it)
             if (it.key() < horizontalHeader()->count()) setColumnWidth(it.key(), it.value());
         autoSizing_ = false;
-        followQueryRow();
+        fitSums();
+        // A new list announces its current row only when it has one; the
+        // windows show their own state after a list (or a failed one).
+        const bool newList = listResetting_;
+        listResetting_ = false;
+        if (!folding_) placeCurrentRow(!newList);
         afterLayout();
     });
+    // The order the program gives the list (sortByColumn) is the one a third
+    // click on a title returns to; the user's clicks only sort.
+    connect(horizontalHeader(), &QHeaderView::sortIndicatorChanged, this,
+            [this](int column, Qt::SortOrder order) {
+                if (!headerPressed_) proxy_->setListOrder(column, order);
+            });
     connect(horizontalHeader(), &QHeaderView::sectionResized, this,
             [this](int logical, int, int size) {
                 if (!autoSizing_ && headerPressed_) userSized_.insert(logical, size);
-                if (footerBar_) footerBar_->update();
+                if (footerBar_) footerBar_->update();  // a sum too wide now is elided
             });
     connect(horizontalHeader(), &QHeaderView::sectionMoved, this, [this] {
         if (footerBar_) footerBar_->update();
@@ -90,6 +101,8 @@ void TDataGrid::setDataSource(db::QueryModel* model) {
     model_ = model;
     proxy_->setSourceModel(model);
     if (model_) {
+        connect(model_, &QAbstractItemModel::modelAboutToBeReset, this,
+                [this] { listResetting_ = true; });
         // A new list: widths from the contents once the window has set its
         // delegates (they decide the texts).
         // A reopen resets the model twice (closed, then the new rows): one
@@ -141,8 +154,13 @@ void TDataGrid::setSortable(bool on) {
         // Keep the query's own order until the user clicks a title.
         horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     }
+    // Ascending, descending, then the list's own order again.
+    horizontalHeader()->setSortIndicatorClearable(on);
     setSortingEnabled(on);
-    if (!on) proxy_->sort(-1, Qt::AscendingOrder);
+    if (!on) {
+        proxy_->setListOrder(-1, Qt::AscendingOrder);
+        proxy_->sort(-1, Qt::AscendingOrder);
+    }
 }
 
 void TDataGrid::applyColumns() {
@@ -239,13 +257,16 @@ bool TDataGrid::isGroupExpanded(int group) const {
 
 void TDataGrid::setGroupExpanded(int group, bool expanded) {
     if (group < 0 || group >= groupCount() || isGroupExpanded(group) == expanded) return;
+    folding_ = true;
     proxy_->setExpanded(group, expanded);
+    folding_ = false;
     // The heading that was clicked stays the current row.
     const int row = proxy_->headingRow(group);
     if (row >= 0) {
         syncing_ = true;
         setCurrentIndex(proxy_->index(row, currentIndex().isValid() ? currentIndex().column() : 0));
         syncing_ = false;
+        scrollTo(currentIndex());
         emit currentRowChanged(-1);
     }
     emit groupToggled(group, expanded);
@@ -382,10 +403,42 @@ void TDataGrid::followQueryRow() {
     const int target = q && !q->eof() ? viewRow(q->recNo()) : -1;
     if (target < 0 || target == currentIndex().row()) return;
     syncing_ = true;
-    int col = currentIndex().isValid() ? currentIndex().column() : 0;
-    while (col < proxy_->columnCount() && isColumnHidden(col)) ++col;
-    if (col >= proxy_->columnCount()) col = 0;
-    setCurrentIndex(proxy_->index(target, col));
+    setCurrentIndex(proxy_->index(target, currentColumn()));
     syncing_ = false;
     emit currentRowChanged(q->recNo());
+}
+
+int TDataGrid::currentColumn() const {
+    int col = currentIndex().isValid() ? currentIndex().column() : 0;
+    while (col < proxy_->columnCount() && isColumnHidden(col)) ++col;
+    return col < proxy_->columnCount() ? col : 0;
+}
+
+// After the rows changed (a filter, a sort, a new list): the query's row
+// stays current where it is shown; where it is hidden the first data row shown
+// takes its place, and the query follows; without one no row is current. The
+// view shows the current row.
+void TDataGrid::placeCurrentRow(bool announce) {
+    db::Query* q = query();
+    const bool rows = q && q->active() && q->recordCount() > 0;
+    int target = rows && !q->eof() ? viewRow(q->recNo()) : -1;
+    for (int r = 0; rows && target < 0 && r < proxy_->rowCount(); ++r)
+        if (proxy_->entry(r)->kind == TDataGridProxy::Data) target = r;
+    const int src = sourceRow(target);
+    if (target >= 0) {
+        syncing_ = true;
+        setCurrentIndex(proxy_->index(target, currentColumn()));
+        if (src != q->recNo()) q->setRecNo(src);
+        syncing_ = false;
+        updateGeometries();  // the scroll range of the new rows
+        scrollTo(currentIndex());
+    } else {
+        if (currentIndex().isValid()) {
+            syncing_ = true;
+            setCurrentIndex({});
+            syncing_ = false;
+        }
+        scrollToTop();
+    }
+    if (announce || target >= 0) emit currentRowChanged(src);
 }

@@ -48,6 +48,8 @@ public:
     void setColumnHidden(const QString& field, bool hidden);
     // Shows only these fields, in this order; the others are hidden. Empty: all.
     void setVisibleFields(const QStringList& fields);
+    // Header clicks sort: ascending, descending, then back to the list's own
+    // order (the query's, or the one the program set with sortByColumn).
     void setSortable(bool on);
 
     // The source row shown at view row `row` and back (-1 when there is none,
@@ -91,6 +93,12 @@ public:
     void setFooterSum(const QString& field, SumFormat groupFormat, SumFormat totalFormat);
     QString totalFooter(const QString& field) const;
     QString groupFooter(int group, const QString& field) const;
+    // The total as the sums bar shows it under the field's column at its
+    // present width: whole, or cut short with "…" where the user has made the
+    // column narrower (the bar's tooltip then holds the whole text). A column
+    // the grid sizes itself is always wide enough for its total and for its
+    // group footers.
+    QString shownTotalFooter(const QString& field) const;
 
     // A summary line (e.g. a sum) shown right under the grid; empty hides it.
     // The line is placed in the box layout that holds the grid; a grid outside
@@ -120,6 +128,9 @@ public:
     QAbstractItemDelegate* itemDelegateForIndex(const QModelIndex& index) const override;
 
 signals:
+    // The source row now current, -1 when no data row is: also after every
+    // filter, sort and fold, where a hidden current row gives way to the first
+    // row shown.
     void currentRowChanged(int sourceRow);
     void groupToggled(int group, bool expanded);
 
@@ -133,6 +144,10 @@ private:
     void applyColumns();
     void syncQueryRow();
     void followQueryRow();
+    void placeCurrentRow(bool announce);
+    int currentColumn() const;  // of the current index, else the first shown
+    void fitSums();
+    int sumsWidth(int column, const QList<int>& footerRows) const;
     void afterLayout();
     void placeFooterBar();
     int fieldColumn(const QString& field) const;
@@ -152,6 +167,8 @@ private:
     bool autoSizing_ = false;
     bool autoSizePending_ = false;  // widths from the contents once the event loop turns
     bool syncing_ = false;
+    bool listResetting_ = false;            // the query brings a new list (or closes)
+    bool folding_ = false;                  // a group folds or opens: its heading becomes current
     class CellMeasure* measure_ = nullptr;  // set while a column's width is measured
     bool paintingCells_ = false;            // of a grouped list: headings' cells are left blank
     QAbstractItemDelegate* blankCells_ = nullptr;

@@ -3,8 +3,10 @@
 
 #include <QBoxLayout>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QToolTip>
 
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataGridProxy.h"
@@ -37,19 +39,50 @@ void TDataGridFooter::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setPen(palette().color(QPalette::Mid));
     p.drawRect(rect().adjusted(0, 0, -1, -1));
-    QFont f = font();
-    f.setBold(true);
-    p.setFont(f);
+    p.setFont(sumsFont());
     p.setPen(palette().color(QPalette::WindowText));
-    const int dx = grid_->viewport()->mapToGlobal(QPoint(0, 0)).x() - mapToGlobal(QPoint(0, 0)).x();
+    const int dx = viewportOffset();
     const QHeaderView* h = grid_->horizontalHeader();
+    p.setClipRect(QRect(dx, 0, grid_->viewport()->width(), height()));
     for (int c : grid_->shownColumns()) {
-        const QString t = grid_->proxy_->totalFooter(c);
+        const QString t = shownText(c);
         if (t.isEmpty()) continue;
-        const QRect r(dx + h->sectionViewportPosition(c) + 2, 0, h->sectionSize(c) - 6, height());
-        p.setClipRect(QRect(dx, 0, grid_->viewport()->width(), height()));
+        const QRect r(dx + h->sectionViewportPosition(c) + 2, 0, h->sectionSize(c) - kMargins,
+                      height());
         p.drawText(r, Qt::AlignRight | Qt::AlignVCenter, t);
     }
+}
+
+QString TDataGridFooter::shownText(int column) const {
+    if (!grid_) return {};
+    const QString total = grid_->proxy_->totalFooter(column);
+    if (total.isEmpty()) return total;
+    return fitted(QFontMetrics(sumsFont()), total, grid_->horizontalHeader()->sectionSize(column));
+}
+
+bool TDataGridFooter::event(QEvent* e) {
+    if (e->type() != QEvent::ToolTip || !grid_) return QWidget::event(e);
+    // The whole total where the column is too narrow for it.
+    auto* help = static_cast<QHelpEvent*>(e);
+    const int c = columnAt(help->pos().x());
+    const QString total = c >= 0 ? grid_->proxy_->totalFooter(c) : QString();
+    if (!total.isEmpty() && shownText(c) != total) {
+        QToolTip::showText(help->globalPos(), total, this);
+    } else {
+        QToolTip::hideText();
+        e->ignore();
+    }
+    return true;
+}
+
+int TDataGridFooter::viewportOffset() const {
+    return grid_->viewport()->mapToGlobal(QPoint(0, 0)).x() - mapToGlobal(QPoint(0, 0)).x();
+}
+
+int TDataGridFooter::columnAt(int x) const {
+    const int vx = x - viewportOffset();
+    if (vx < 0 || vx >= grid_->viewport()->width()) return -1;
+    return grid_->horizontalHeader()->logicalIndexAt(vx);
 }
 
 void TDataGrid::setFooterText(const QString& text) {
@@ -78,4 +111,14 @@ void TDataGrid::placeFooterBar() {
         footerBar_ = new TDataGridFooter(this, parentWidget());
         box->insertWidget(index + 1, footerBar_);
     }
+}
+
+QString TDataGrid::shownTotalFooter(const QString& field) const {
+    const int c = fieldColumn(field);
+    if (c < 0) return {};
+    if (footerBar_) return footerBar_->shownText(c);
+    const QString total = proxy_->totalFooter(c);
+    if (total.isEmpty()) return total;
+    return TDataGridFooter::fitted(QFontMetrics(TDataGridFooter::sumsFont(this)), total,
+                                   columnWidth(c));
 }

@@ -58,6 +58,7 @@ QVariant TDataGridProxy::data(const QModelIndex& proxy, int role) const {
     if (e.kind == Heading) return {};  // painted across the row by the grid
     switch (role) {
         case Qt::DisplayRole:
+        case Qt::ToolTipRole:  // the whole sum, also where the column elides it
             return groupFooter(e.group, proxy.column());
         case Qt::FontRole: {
             QFont f;
@@ -73,8 +74,8 @@ QVariant TDataGridProxy::data(const QModelIndex& proxy, int role) const {
 
 void TDataGridProxy::sort(int column, Qt::SortOrder order) {
     beginResetModel();
-    sortColumn_ = column;
-    order_ = order;
+    sortColumn_ = column >= 0 ? column : listColumn_;
+    order_ = column >= 0 ? order : listOrder_;
     build();
     endResetModel();
 }
@@ -219,6 +220,7 @@ void TDataGridProxy::build() {
     // A closed query has no columns; the settings wait for the next list.
     if (cols > 0) {
         if (sortColumn_ >= cols) sortColumn_ = -1;
+        if (listColumn_ >= cols) listColumn_ = -1;
         if (groupColumn_ >= cols) groupColumn_ = -1;
         for (auto it = filters_.begin(); it != filters_.end();)
             it = it.key() >= cols ? filters_.erase(it) : std::next(it);

@@ -83,7 +83,12 @@ public:
         return Qt::ItemIsSelectable | Qt::ItemIsEnabled;
     }
     QVariant data(const QModelIndex& proxy, int role) const override;
+    // A column of -1: the list's own order.
     void sort(int column, Qt::SortOrder order) override;
+    void setListOrder(int column, Qt::SortOrder order) {
+        listColumn_ = column;
+        listOrder_ = order;
+    }
 
     // ---- rows
     const Entry* entry(int viewRow) const {
@@ -124,6 +129,8 @@ private:
 
     int sortColumn_ = -1;
     Qt::SortOrder order_ = Qt::AscendingOrder;
+    int listColumn_ = -1;  // the order the program gave the list; -1 the query's
+    Qt::SortOrder listOrder_ = Qt::AscendingOrder;
     int groupColumn_ = -1;
     QHash<int, QSet<QString>> filters_;
     QSet<QString> collapsed_;

@@ -5,6 +5,7 @@
 #include <QFontMetricsF>
 #include <QHeaderView>
 #include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QStyledItemDelegate>
 #include <algorithm>
 #include <cstring>
@@ -177,21 +178,67 @@ int TDataGrid::sizeHintForColumn(int column) const {
     return w;
 }
 
+// The view rows of the group footers shown (none without sums or groups).
+static QList<int> footerRows(const TDataGridProxy* proxy) {
+    QList<int> rows;
+    if (!proxy->hasSums() || proxy->groupColumn() < 0) return rows;
+    for (int r = 0; r < proxy->rowCount(); ++r)
+        if (proxy->entry(r)->kind == TDataGridProxy::Footer) rows << r;
+    return rows;
+}
+
+// The width the column's sums need to be shown whole: its total in the sums
+// bar, and its text in every group footer shown (the contents' measure may
+// have left footers out, and a cap never applies to a sum).
+int TDataGrid::sumsWidth(int column, const QList<int>& footers) const {
+    int w = 0;
+    const QString total = proxy_->totalFooter(column);
+    if (!total.isEmpty())
+        w = footerBar_
+                ? footerBar_->widthFor(total)
+                : TDataGridFooter::widthFor(QFontMetrics(TDataGridFooter::sumsFont(this)), total);
+    if (footers.isEmpty()) return w;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    for (int r : footers) {
+        const QModelIndex i = proxy_->index(r, column);
+        if (proxy_->groupFooter(proxy_->entry(r)->group, column).isEmpty()) continue;
+        w = std::max(w,
+                     itemDelegateForIndex(i)->sizeHint(option, i).width() + (showGrid() ? 1 : 0));
+    }
+    return w;
+}
+
+// Widens the columns the grid sizes itself to their sums after the rows
+// changed (a filter, a fold, a sort): a sum is never shown cut.
+void TDataGrid::fitSums() {
+    if (!proxy_->hasSums()) return;
+    const QHeaderView* h = horizontalHeader();
+    const QList<int> cols = shownColumns();
+    const QList<int> footers = footerRows(proxy_);
+    const bool was = autoSizing_;
+    autoSizing_ = true;
+    for (int c : cols) {
+        if (userSized_.contains(c)) continue;
+        if (h->stretchLastSection() && c == cols.last()) continue;
+        const int w = sumsWidth(c, footers);
+        if (w > columnWidth(c)) setColumnWidth(c, w);
+    }
+    autoSizing_ = was;
+}
+
 void TDataGrid::autoSizeColumns() {
     if (!model_) return;
     autoSizing_ = true;
     QHeaderView* h = horizontalHeader();
     const QList<int> cols = shownColumns();
-    QFont bold = font();
-    bold.setBold(true);
-    const QFontMetrics fm(bold);
+    const QList<int> footers = footerRows(proxy_);
     for (int c : cols) {
         if (userSized_.contains(c)) continue;
         if (h->stretchLastSection() && c == cols.last()) continue;
-        int w = std::max(sizeHintForColumn(c), h->sectionSizeHint(c));
-        const QString total = proxy_->totalFooter(c);
-        if (!total.isEmpty()) w = std::max(w, fm.horizontalAdvance(total) + 14);
-        setColumnWidth(c, std::min(w, kMaxAutoWidth));
+        const int w =
+            std::min(std::max(sizeHintForColumn(c), h->sectionSizeHint(c)), kMaxAutoWidth);
+        setColumnWidth(c, std::max(w, sumsWidth(c, footers)));
     }
     autoSizing_ = false;
     if (footerBar_) footerBar_->update();

@@ -257,6 +257,54 @@ TEST_F(QuerySeqTest, DescriptionFollowsTheCurrentRowAndColumnFiltersAreOffered) 
     EXPECT_EQ(g->caption("a1.assets_name"), "输出资产");
 }
 
+TEST_F(QuerySeqTest, DescriptionAndCurrentRowFollowTheValueFiltersAndTheSort) {
+    seq(8, "2024-03-20", "1170537.8", 1, 1, 0, 12, 100001, 0, "超市购物：牛奶、面包", 0);
+    auto w = open();
+    w->DTBeginDate->setDate(QDate(2024, 3, 1));
+    w->DTEndDate->setDate(QDate(2024, 3, 31));
+    w->SpSelect->click();
+    TDataGrid* g = w->DBGridAssetsAll;
+    auto currentId = [&] {
+        const int r = g->currentSourceRow();
+        return r < 0
+                   ? -1
+                   : db::Field(g->query()->value(r, g->query()->fieldIndex("seq_id"))).asInteger();
+    };
+    ASSERT_EQ(shownIds(*w), QList<int>({1, 2, 3, 5, 8}));
+    struct Step {
+        const char* what;
+        const char* field;
+        QStringList values;
+        QList<int> shown;
+        int current;
+        QString desc;
+    };
+    const std::vector<Step> steps = {
+        {"the first row", nullptr, {}, {1, 2, 3, 5, 8}, 1, "备注:三月工资"},
+        {"its row hidden: the first row shown", "name", {"小明"}, {2, 8}, 2, ""},
+        {"one row left", "seq_date", {"2024-03-20"}, {8}, 8, "备注:超市购物：牛奶、面包"},
+        {"nothing left", "d_seq.class_note", {"收入"}, {}, -1, ""},
+        {"the kind filter gone", "d_seq.class_note", {}, {8}, 8, "备注:超市购物：牛奶、面包"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        if (s.field) g->setColumnFilter(s.field, s.values);
+        EXPECT_EQ(shownIds(*w), s.shown);
+        EXPECT_EQ(currentId(), s.current);
+        EXPECT_EQ(w->PDesc->text(), s.desc);
+        // Whatever the rows, the sum is shown whole.
+        EXPECT_EQ(g->shownTotalFooter("amount"), g->totalFooter("amount"));
+    }
+    g->clearFilters();
+    EXPECT_EQ(currentId(), 8);
+    g->sortByColumn(g->query()->fieldIndex("amount"), Qt::DescendingOrder);
+    EXPECT_EQ(shownIds(*w), QList<int>({8, 1, 5, 2, 3}));
+    EXPECT_EQ(currentId(), 8);
+    EXPECT_EQ(w->PDesc->text(), "备注:超市购物：牛奶、面包");
+    g->setCurrentIndex(g->model()->index(1, 2));
+    EXPECT_EQ(w->PDesc->text(), "备注:三月工资");
+}
+
 TEST_F(QuerySeqTest, SavesTheListAsAWorkbookOrNothingWhenCancelled) {
     auto w = open();
     w->DTBeginDate->setDate(QDate(2024, 3, 1));

@@ -69,6 +69,7 @@ TDataGrid::TDataGrid(QWidget* parent)
         followQueryRow();
         afterLayout();
     });
+    connect(proxy_, &QAbstractItemModel::modelReset, this, &TDataGrid::updateFilterLine);
     connect(horizontalHeader(), &QHeaderView::sectionResized, this,
             [this](int logical, int, int size) {
                 if (!autoSizing_ && headerPressed_) userSized_.insert(logical, size);

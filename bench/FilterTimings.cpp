@@ -25,8 +25,8 @@
 #include "core/PubDataBaseFun.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
-#include "platform/ui/DataGrid.h"
 #include "platform/sys/Gbk.h"
+#include "platform/ui/DataGrid.h"
 #include "reports/QuerySeqFrm.h"
 
 namespace bench {
@@ -66,8 +66,8 @@ void press(QWidget* w, QPoint at) {
     QMouseEvent down(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton,
                      Qt::LeftButton, {});
     QApplication::sendEvent(w, &down);
-    QMouseEvent up(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton,
-                   Qt::NoButton, {});
+    QMouseEvent up(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                   {});
     QApplication::sendEvent(w, &up);
 }
 
@@ -96,7 +96,8 @@ void TimeFilters(Book& book, const Size& size) {
     QCoreApplication::processEvents();
     const db::Query& q = m.ADQryPaymentSeq;
     const int column = q.fieldIndex(kField);
-    if (column < 0 || q.recordCount() < size.rows) Die(QStringLiteral("the journal query is short"));
+    if (column < 0 || q.recordCount() < size.rows)
+        Die(QStringLiteral("the journal query is short"));
 
     // The column is scrolled into view, its header button where the user clicks.
     TDataGrid* grid = form->DBGridAssetsAll;
@@ -145,8 +146,8 @@ void TimeFilters(Book& book, const Size& size) {
         Alternate(rep, o, f);
     }
     if (grid->filterValues(kField) != expected) Die(QStringLiteral("the grid's values differ"));
-    AddLine(QStringLiteral("filter pop-up: %1 values").arg(expected.size()), size.name, ours,
-            raws, 1.5);
+    AddLine(QStringLiteral("filter pop-up: %1 values").arg(expected.size()), size.name, ours, raws,
+            1.5);
 
     form->close();
     form.reset();

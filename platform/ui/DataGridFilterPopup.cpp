@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <vector>
@@ -20,6 +21,16 @@ constexpr int kMaxWidth = 480;
 constexpr int kMeasured = 64;  // values measured for the width, of each kind below
 
 QString shown(const QString& value) { return value.isEmpty() ? kBlank : value; }
+
+// Rows as high as the grid's, not as the bare text.
+class RowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const QSize s = QStyledItemDelegate::sizeHint(option, index);
+        return {s.width(), s.height() + 6};
+    }
+};
 
 }  // namespace
 
@@ -86,13 +97,15 @@ TDataGridFilterPopup::TDataGridFilterPopup(const QStringList& values, const QStr
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list_->setFocusPolicy(Qt::NoFocus);  // typing always goes to the search box
     list_->setTextElideMode(Qt::ElideRight);
+    list_->setItemDelegate(new RowDelegate(list_));
     list_->setModel(model_);
     // The grid's selection colour (the program's style sheet sets it there),
     // also while the pop-up is not the active window.
     if (parent) {
         QPalette p = list_->palette();
         for (auto group : {QPalette::Active, QPalette::Inactive}) {
-            p.setBrush(group, QPalette::Highlight, parent->palette().brush(QPalette::Active, QPalette::Highlight));
+            p.setBrush(group, QPalette::Highlight,
+                       parent->palette().brush(QPalette::Active, QPalette::Highlight));
             p.setBrush(group, QPalette::HighlightedText,
                        parent->palette().brush(QPalette::Active, QPalette::HighlightedText));
         }
@@ -184,6 +197,9 @@ QSize TDataGridFilterPopup::preferredSize() const {
     // The widest of the first values and of the longest ones (a wide
     // character counted double), not of every value: a column of 200,000
     // dates is measured in a few dozen texts.
+    ensurePolished();  // the style sheet's sizes
+    search_->ensurePolished();
+    list_->ensurePolished();
     const QStringList& values = model_->values();
     std::vector<std::pair<int, int>> weights;  // (weight, value), the heaviest kept
     weights.reserve(values.size());
@@ -201,15 +217,16 @@ QSize TDataGridFilterPopup::preferredSize() const {
         text = std::max(text, fm.horizontalAdvance(shown(values[weights[i].second])));
     for (int v = 0; v < values.size() && v < kMeasured; ++v)
         text = std::max(text, fm.horizontalAdvance(shown(values[v])));
-    const int rowHeight = std::max(list_->sizeHintForRow(0), fm.height() + 2);
+    const int rowHeight = list_->sizeHintForRow(0);
     const int frame = 2 * list_->frameWidth();
     const int rows = std::min(model_->rowCount(), kVisibleRows);
-    const int width = text + 16 + frame + list_->verticalScrollBar()->sizeHint().width() +
-                      layout()->contentsMargins().left() + layout()->contentsMargins().right();
-    const int height = rows * rowHeight + frame + search_->sizeHint().height() +
-                       layout()->spacing() + layout()->contentsMargins().top() +
-                       layout()->contentsMargins().bottom() + 2 * frameWidth();
-    return {std::clamp(width, kMinWidth, kMaxWidth), height};
+    // The list at that size; the layout adds the search box, margins and frame.
+    list_->setFixedSize(text + 16 + frame + list_->verticalScrollBar()->sizeHint().width(),
+                        rows * rowHeight + frame);
+    const QSize hint = sizeHint();
+    list_->setMinimumSize(0, 0);
+    list_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    return {std::clamp(hint.width(), kMinWidth, kMaxWidth), hint.height()};
 }
 
 QRect TDataGridFilterPopup::placement(const QRect& anchor, QSize size, const QRect& screen) {

@@ -111,8 +111,11 @@ void GridHeader::paintFilterMark(QPainter* painter, const QRect& button) const {
     const qreal left = f.center().x() - side / 2, top = f.center().y() - side / 2;
     const qreal stem = std::max(side / 5, qreal(1.5));
     const qreal cx = left + side / 2, neck = top + side * 0.45, bottom = top + side;
-    const QPointF funnel[] = {{left, top},           {left + side, top},  {cx + stem / 2, neck},
-                              {cx + stem / 2, bottom}, {cx - stem / 2, bottom - stem / 2},
+    const QPointF funnel[] = {{left, top},
+                              {left + side, top},
+                              {cx + stem / 2, neck},
+                              {cx + stem / 2, bottom},
+                              {cx - stem / 2, bottom - stem / 2},
                               {cx - stem / 2, neck}};
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setPen(Qt::NoPen);
@@ -196,7 +199,8 @@ void TDataGrid::showFilterPopup(const QString& field) {
     QHeaderView* header = horizontalHeader();
     const int width = header->viewport()->width();
     const int left = std::clamp(header->sectionViewportPosition(c), 0, width);
-    const int right = std::clamp(header->sectionViewportPosition(c) + header->sectionSize(c), left, width);
+    const int right =
+        std::clamp(header->sectionViewportPosition(c) + header->sectionSize(c), left, width);
     const QRect anchor(header->viewport()->mapToGlobal(QPoint(left, 0)),
                        QSize(right - left, header->height()));
     const QScreen* s = QGuiApplication::screenAt(anchor.center());
@@ -217,7 +221,8 @@ QString TDataGrid::filterLineText() const {
         parts << proxy_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString() +
                      QStringLiteral(" = ") + values.join(QStringLiteral("、"));
     }
-    return parts.isEmpty() ? QString() : QStringLiteral("筛选：") + parts.join(QStringLiteral("，"));
+    return parts.isEmpty() ? QString()
+                           : QStringLiteral("筛选：") + parts.join(QStringLiteral("，"));
 }
 
 void TDataGrid::updateFilterLine() {

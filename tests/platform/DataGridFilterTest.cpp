@@ -106,8 +106,7 @@ int markPixels(TDataGrid* grid, int column) {
     const int right = h->sectionViewportPosition(column) + h->sectionSize(column);
     int n = 0;
     for (int x = std::max(0, right - 20); x < right && x < image.width(); ++x)
-        for (int y = 0; y < image.height(); ++y)
-            n += QColor(image.pixel(x, y)) == mark;
+        for (int y = 0; y < image.height(); ++y) n += QColor(image.pixel(x, y)) == mark;
     return n;
 }
 
@@ -159,7 +158,9 @@ TEST_F(DataGridFilterTest, TheLineUnderTheGridNamesTheFiltersInTheOrderSet) {
         {"name", {"小红"}, "筛选：操作员 = 小红"},
         {"kind", {"支出"}, "筛选：操作员 = 小红，类型 = 支出"},
         {"name", {"小明"}, "筛选：操作员 = 小明，类型 = 支出"},  // keeps its place
-        {"day", {"2024-03-03", "2024-03-02"}, "筛选：操作员 = 小明，类型 = 支出，日期 = 2024-03-02、2024-03-03"},
+        {"day",
+         {"2024-03-03", "2024-03-02"},
+         "筛选：操作员 = 小明，类型 = 支出，日期 = 2024-03-02、2024-03-03"},
         {"name", {}, "筛选：类型 = 支出，日期 = 2024-03-02、2024-03-03"},
         {"day", {}, "筛选：类型 = 支出"},
         {"name", {""}, "筛选：类型 = 支出，操作员 = (空白)"},
@@ -279,9 +280,10 @@ TEST_F(DataGridFilterTest, TheValueListIsNarrowedByItsSearchAndEnterChooses) {
 
 TEST_F(DataGridFilterTest, TheValueListComesInTheColumnsOrderSortedOrNot) {
     QString error;
-    ASSERT_TRUE(conn.execScript("insert into t values (6, 'b', 'Zoe', 0.5, null);"
-                                "insert into t values (7, 'A', '阿姨', 20, '');",
-                                error))
+    ASSERT_TRUE(
+        conn.execScript("insert into t values (6, 'b', 'Zoe', 0.5, null);"
+                        "insert into t values (7, 'A', '阿姨', 20, '');",
+                        error))
         << error.toStdString();
     ASSERT_TRUE(query.open(error)) << error.toStdString();
     const QStringList names = {"", "Zoe", "阿姨", "小红", "小明"};  // ASCII first, then pinyin
@@ -299,13 +301,15 @@ TEST_F(DataGridFilterTest, TheValueListComesInTheColumnsOrderSortedOrNot) {
 
 TEST_F(DataGridFilterTest, TheValueListTakesTheGridsSelectionColour) {
     // The program's style sheet colours the selection of its tables.
-    window.setStyleSheet("QTableView { selection-background-color: #2e8b8b; selection-color: white; }");
+    window.setStyleSheet(
+        "QTableView { selection-background-color: #2e8b8b; selection-color: white; }");
     show();
     TDataGridFilterPopup* popup = openPopup("kind");
     ASSERT_NE(popup, nullptr);
     for (auto group : {QPalette::Active, QPalette::Inactive}) {
         EXPECT_EQ(popup->list()->palette().color(group, QPalette::Highlight), QColor("#2e8b8b"));
-        EXPECT_EQ(popup->list()->palette().color(group, QPalette::HighlightedText), QColor("white"));
+        EXPECT_EQ(popup->list()->palette().color(group, QPalette::HighlightedText),
+                  QColor("white"));
     }
     popup->close();
 }

@@ -6,7 +6,7 @@
 // the same file; and the memory the large book's list takes.
 //
 //   ledgora-bench [--sizes household,large] [--reps N]
-//                 [--only booking|assets|list|stats|queries|startup|memory]
+//                 [--only booking|assets|list|stats|queries|filter|startup|memory]
 //
 // The program folders are made below $TMPDIR (or /tmp) and removed at the end.
 
@@ -308,6 +308,7 @@ void RunSize(const Size& size) {
     if (wanted("list")) TimeList(book, raw, size, rows);
     if (wanted("stats")) TimeStatistics(book, raw, size);
     if (wanted("queries")) bench::TimeQueries(book, raw, prompts, size);
+    if (wanted("filter")) bench::TimeFilters(book, size);
     if (wanted("startup")) bench::TimeStartup(book, size);
     book.CheckBalances(rows);
     bench::CheckAssets(book.model());
@@ -344,7 +345,7 @@ int main(int argc, char** argv) {
         else {
             std::fprintf(stderr,
                          "usage: ledgora-bench [--sizes household,large] [--reps N] "
-                         "[--only booking|assets|list|stats|queries|startup|memory]\n");
+                         "[--only booking|assets|list|stats|queries|filter|startup|memory]\n");
             return 2;
         }
     }

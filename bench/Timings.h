@@ -18,6 +18,8 @@ void TimeAssetBookings(Book& book, RawDb& raw, ui::ScriptedPrompter& prompts, co
 // The journal query into its grid and its workbook export, the asset query
 // into its grouped grid.
 void TimeQueries(Book& book, RawDb& raw, ui::ScriptedPrompter& prompts, const Size& size);
+// The journal query's value list of its column with the most distinct values.
+void TimeFilters(Book& book, const Size& size);
 // Start-up to the login window and from the login to the main window, each
 // in a new process, against a minimal program showing one dialog.
 void TimeStartup(Book& book, const Size& size);

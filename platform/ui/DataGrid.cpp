@@ -80,6 +80,7 @@ TDataGrid::TDataGrid(QWidget* parent)
             [this](int column, Qt::SortOrder order) {
                 if (!headerPressed_) proxy_->setListOrder(column, order);
             });
+    connect(proxy_, &QAbstractItemModel::modelReset, this, &TDataGrid::updateFilterLine);
     connect(horizontalHeader(), &QHeaderView::sectionResized, this,
             [this](int logical, int, int size) {
                 if (!autoSizing_ && headerPressed_) userSized_.insert(logical, size);

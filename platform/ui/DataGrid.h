@@ -70,8 +70,18 @@ public:
     void setColumnFilter(const QString& field, const QStringList& values);
     QStringList columnFilter(const QString& field) const;
     void clearFilters();
-    // The value list of a field's filter as the header's button opens it.
+    // The value list of a field's filter as the header's button opens it
+    // (a TDataGridFilterPopup named "FilterPopup"), inside the screen.
     void showFilterPopup(const QString& field);
+    // Whether the header marks the field's column as filtered: it does
+    // exactly while the column has a filter, with a mark of its own painting.
+    bool hasFilterMark(const QString& field) const;
+    // The line under the grid that names the active filters in the order
+    // they were set, e.g. "筛选：操作员 = 小红，记帐类型 = 支出"; empty without
+    // filters. It is shown (named objectName() + "Filters") only while a
+    // filter is active, with the button "清除筛选" that clears them all, in the
+    // box layout that holds the grid, under the sums.
+    QString filterLineText() const;
 
     // ---- Groups: rows grouped by the texts of one (usually hidden) field,
     // groups in the text order of their values (GBK), each with a heading row
@@ -150,6 +160,7 @@ private:
     int sumsWidth(int column, const QList<int>& footerRows) const;
     void afterLayout();
     void placeFooterBar();
+    void updateFilterLine();
     int fieldColumn(const QString& field) const;
     QList<int> shownColumns() const;  // logical, in display order
 
@@ -161,6 +172,8 @@ private:
     QString footerText_;
     QPointer<QLabel> footer_;
     QPointer<TDataGridFooter> footerBar_;
+    QPointer<QWidget> filterLine_;
+    QPointer<QLabel> filterText_;
     QHash<int, int> userSized_;  // columns resized by hand, and their widths
     QHash<int, int> widths_;     // the widths before a reset of the rows
     bool headerPressed_ = false;

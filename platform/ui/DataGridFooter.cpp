@@ -11,9 +11,6 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataGridProxy.h"
 
-namespace {
-
-// The box layout (searched through nested layouts) that holds w, and its index.
 QBoxLayout* boxHolding(QLayout* layout, QWidget* w, int& index) {
     if (!layout) return nullptr;
     if (auto* box = qobject_cast<QBoxLayout*>(layout)) {
@@ -25,8 +22,6 @@ QBoxLayout* boxHolding(QLayout* layout, QWidget* w, int& index) {
     }
     return nullptr;
 }
-
-}  // namespace
 
 TDataGridFooter::TDataGridFooter(TDataGrid* grid, QWidget* parent) : QWidget(parent), grid_(grid) {
     setObjectName(grid->objectName() + QStringLiteral("Sums"));

@@ -5,7 +5,13 @@
 #include <QPointer>
 #include <QWidget>
 
+class QBoxLayout;
+class QLayout;
 class TDataGrid;
+
+// The box layout (searched through nested layouts) that holds w, and its index;
+// the grid's lines under it go into that box.
+QBoxLayout* boxHolding(QLayout* layout, QWidget* w, int& index);
 
 // The sums of the whole list, each under its column.
 class TDataGridFooter : public QWidget {

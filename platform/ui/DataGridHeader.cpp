@@ -1,24 +1,45 @@
 // The data grid's header and the value filters it offers.
 #include "platform/ui/DataGridHeader.h"
 
+#include <QBoxLayout>
 #include <QFrame>
-#include <QListWidget>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
+#include <QScreen>
 #include <QStyleOption>
 #include <QStyleOptionHeader>
-#include <QVBoxLayout>
 #include <algorithm>
+#include <iterator>
 
 #include "platform/db/Query.h"
 #include "platform/db/QueryModel.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/DataGridFilterPopup.h"
+#include "platform/ui/DataGridFooter.h"
 #include "platform/ui/DataGridProxy.h"
 
 namespace {
 
-const QString kAll = QStringLiteral("(全部)");
 const QString kBlank = QStringLiteral("(空白)");
+
+// Outside a dialog a push button ignores Enter; this one presses on it.
+class EnterButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+            click();
+            return;
+        }
+        QPushButton::keyPressEvent(e);
+    }
+};
 
 }  // namespace
 
@@ -52,12 +73,43 @@ void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logical)
     opt.section = logical;
     opt.position = QStyleOptionHeader::End;
     style()->drawControl(QStyle::CE_HeaderSection, &opt, painter, this);
+    if (filterMarked(logical)) {
+        paintFilterMark(painter, opt.rect);
+        return;
+    }
     QStyleOption arrow;
     arrow.initFrom(this);
     arrow.rect = opt.rect.adjusted(3, rect.height() / 2 - 5, -3, -(rect.height() / 2 - 5));
-    if (proxy_->hasFilter(logical))
-        arrow.palette.setColor(QPalette::ButtonText, palette().color(QPalette::Highlight));
     style()->drawPrimitive(QStyle::PE_IndicatorArrowDown, &arrow, painter, this);
+}
+
+bool GridHeader::filterMarked(int logical) const {
+    return filterable(logical) && proxy_->hasFilter(logical);
+}
+
+// A funnel on the grid's selection colour in place of the arrow, painted
+// here: styles differ in which palette colours (if any) their arrows take.
+void GridHeader::paintFilterMark(QPainter* painter, const QRect& button) const {
+    const QRect box = button.adjusted(2, 3, -2, -3);
+    if (box.width() < 6 || box.height() < 6) return;
+    painter->save();
+    painter->fillRect(box, grid_->palette().color(QPalette::Active, QPalette::Highlight));
+    const QRectF f = QRectF(box).adjusted(2.5, 0, -2.5, 0);
+    const qreal side = std::min(f.width(), qreal(10));
+    const qreal left = f.center().x() - side / 2, top = f.center().y() - side / 2;
+    const qreal stem = std::max(side / 5, qreal(1.5));
+    const qreal cx = left + side / 2, neck = top + side * 0.45, bottom = top + side;
+    const QPointF funnel[] = {{left, top},
+                              {left + side, top},
+                              {cx + stem / 2, neck},
+                              {cx + stem / 2, bottom},
+                              {cx - stem / 2, bottom - stem / 2},
+                              {cx - stem / 2, neck}};
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(grid_->palette().color(QPalette::Active, QPalette::HighlightedText));
+    painter->drawPolygon(funnel, int(std::size(funnel)));
+    painter->restore();
 }
 
 QSize GridHeader::sectionSizeFromContents(int logical) const {
@@ -127,39 +179,64 @@ void TDataGrid::clearFilters() {
 void TDataGrid::showFilterPopup(const QString& field) {
     const int c = fieldColumn(field);
     if (c < 0) return;
-    auto* popup = new QFrame(this, Qt::Popup);
-    popup->setAttribute(Qt::WA_DeleteOnClose);
+    auto* popup = new TDataGridFilterPopup(filterValues(field), columnFilter(field), this);
     popup->setObjectName(QStringLiteral("FilterPopup"));
-    popup->setFrameShape(QFrame::StyledPanel);
-    auto* list = new QListWidget(popup);
-    list->setObjectName(QStringLiteral("FilterValues"));
-    auto* box = new QVBoxLayout(popup);
-    box->setContentsMargins(1, 1, 1, 1);
-    box->addWidget(list);
-    const QStringList chosen = columnFilter(field);
-    auto* all = new QListWidgetItem(kAll, list);
-    all->setData(Qt::UserRole, QVariant());
-    if (chosen.isEmpty()) list->setCurrentItem(all);
-    for (const QString& v : filterValues(field)) {
-        auto* it = new QListWidgetItem(v.isEmpty() ? kBlank : v, list);
-        it->setData(Qt::UserRole, v);
-        if (chosen.size() == 1 && chosen.first() == v) list->setCurrentItem(it);
+    connect(popup, &TDataGridFilterPopup::chosen, this,
+            [this, field](const QStringList& values) { setColumnFilter(field, values); });
+    // Under the part of the column's title that is in view.
+    QHeaderView* header = horizontalHeader();
+    const int width = header->viewport()->width();
+    const int left = std::clamp(header->sectionViewportPosition(c), 0, width);
+    const int right =
+        std::clamp(header->sectionViewportPosition(c) + header->sectionSize(c), left, width);
+    const QRect anchor(header->viewport()->mapToGlobal(QPoint(left, 0)),
+                       QSize(right - left, header->height()));
+    const QScreen* s = QGuiApplication::screenAt(anchor.center());
+    if (!s) s = screen();
+    popup->showUnder(anchor, s->availableGeometry());
+}
+
+bool TDataGrid::hasFilterMark(const QString& field) const {
+    return static_cast<const GridHeader*>(horizontalHeader())->filterMarked(fieldColumn(field));
+}
+
+QString TDataGrid::filterLineText() const {
+    QStringList parts;
+    for (int c : proxy_->filterColumns()) {
+        QStringList values = proxy_->filter(c);
+        for (QString& v : values)
+            if (v.isEmpty()) v = kBlank;
+        parts << proxy_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString() +
+                     QStringLiteral(" = ") + values.join(QStringLiteral("、"));
     }
-    connect(list, &QListWidget::itemClicked, popup, [this, popup, field](QListWidgetItem* it) {
-        const QVariant v = it->data(Qt::UserRole);
-        setColumnFilter(field, v.isValid() ? QStringList{v.toString()} : QStringList());
-        popup->close();
-    });
-    connect(list, &QListWidget::itemActivated, list, &QListWidget::itemClicked);
-    auto* header = static_cast<GridHeader*>(horizontalHeader());
-    const int x = header->sectionViewportPosition(c);
-    const QPoint at = header->viewport()->mapToGlobal(QPoint(x, header->height()));
-    int w = std::max(header->sectionSize(c), 160);
-    for (int i = 0; i < list->count() && i < 200; ++i)
-        w = std::max(w, list->fontMetrics().horizontalAdvance(list->item(i)->text()) + 40);
-    const int rowH = list->sizeHintForRow(0) > 0 ? list->sizeHintForRow(0) : 20;
-    popup->resize(std::min(w, 400), std::min(list->count(), 16) * rowH + 8);
-    popup->move(at);
-    popup->show();
-    list->setFocus();
+    return parts.isEmpty() ? QString()
+                           : QStringLiteral("筛选：") + parts.join(QStringLiteral("，"));
+}
+
+void TDataGrid::updateFilterLine() {
+    const QString text = filterLineText();
+    if (!filterLine_ && !text.isEmpty() && parentWidget()) {
+        int index = -1;
+        if (QBoxLayout* box = boxHolding(parentWidget()->layout(), this, index)) {
+            filterLine_ = new QFrame(parentWidget());
+            filterLine_->setObjectName(objectName() + QStringLiteral("Filters"));
+            static_cast<QFrame*>(filterLine_.data())->setFrameShape(QFrame::StyledPanel);
+            auto* row = new QHBoxLayout(filterLine_);
+            row->setContentsMargins(4, 2, 4, 2);
+            filterText_ = new QLabel(filterLine_);
+            filterText_->setObjectName(objectName() + QStringLiteral("FilterText"));
+            filterText_->setTextFormat(Qt::PlainText);  // values are shown as stored
+            filterText_->setWordWrap(true);
+            auto* clear = new EnterButton(QStringLiteral("清除筛选"), filterLine_);
+            clear->setObjectName(objectName() + QStringLiteral("ClearFilters"));
+            connect(clear, &QAbstractButton::clicked, this, &TDataGrid::clearFilters);
+            row->addWidget(filterText_, 1);
+            row->addWidget(clear);
+            // Under the sums, which are under the columns they add up.
+            const int sums = footerBar_ ? box->indexOf(footerBar_) : -1;
+            box->insertWidget(std::max(index, sums) + 1, filterLine_);
+        }
+    }
+    if (filterText_) filterText_->setText(text);
+    if (filterLine_) filterLine_->setVisible(!text.isEmpty());
 }

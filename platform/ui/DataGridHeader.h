@@ -14,6 +14,8 @@ public:
     GridHeader(TDataGrid* grid, TDataGridProxy* proxy);
 
     QRect buttonRect(int logical) const;
+    // A column with a filter: its button carries the filter mark.
+    bool filterMarked(int logical) const;
 
 protected:
     bool filterable(int logical) const;
@@ -24,6 +26,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
+    void paintFilterMark(QPainter* painter, const QRect& button) const;
+
     TDataGrid* grid_;
     TDataGridProxy* proxy_;
     bool swallow_ = false;

@@ -88,10 +88,13 @@ int TDataGridProxy::headingRow(int group) const {
 
 void TDataGridProxy::setFilter(int column, const QStringList& values) {
     beginResetModel();
-    if (values.isEmpty())
+    if (values.isEmpty()) {
         filters_.remove(column);
-    else
+        filterOrder_.removeAll(column);
+    } else {
         filters_.insert(column, QSet<QString>(values.begin(), values.end()));
+        if (!filterOrder_.contains(column)) filterOrder_ << column;
+    }
     build();
     endResetModel();
 }
@@ -99,6 +102,7 @@ void TDataGridProxy::setFilter(int column, const QStringList& values) {
 void TDataGridProxy::clearFilters() {
     beginResetModel();
     filters_.clear();
+    filterOrder_.clear();
     build();
     endResetModel();
 }
@@ -110,25 +114,92 @@ QStringList TDataGridProxy::filter(int column) const {
     return l;
 }
 
+namespace {
+
+// A distinct value and its sort key as the column's sort gives it. A text of
+// ASCII only is its own GBK bytes, so it is not converted.
+struct Distinct {
+    QString text;
+    SortKey::Kind kind = SortKey::Null;
+    double number = 0;
+    bool ascii = false;
+    QByteArray gbk;  // when not ascii
+
+    qsizetype size() const { return ascii ? text.size() : gbk.size(); }
+    unsigned unit(qsizetype i) const {
+        return ascii ? text[i].unicode() : static_cast<unsigned char>(gbk[i]);
+    }
+};
+
+bool isAscii(const QString& t) {
+    for (QChar c : t)
+        if (c.unicode() >= 0x80) return false;
+    return true;
+}
+
+int compareText(const Distinct& a, const Distinct& b) {
+    if (a.ascii && b.ascii) return a.text.compare(b.text);
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i)
+        if (a.unit(i) != b.unit(i)) return a.unit(i) < b.unit(i) ? -1 : 1;
+    return a.size() < b.size() ? -1 : (b.size() < a.size() ? 1 : 0);
+}
+
+// compareKeys' order on the distinct values, then their texts.
+bool before(const Distinct& a, const Distinct& b) {
+    if (a.kind == SortKey::Null || b.kind == SortKey::Null) {
+        if (a.kind != b.kind) return a.kind == SortKey::Null;
+    } else if (a.kind == SortKey::Number && b.kind == SortKey::Number) {
+        if (a.number != b.number) return a.number < b.number;
+    } else if (const int c = compareText(a, b); c != 0) {
+        return c < 0;
+    }
+    return a.text < b.text;
+}
+
+}  // namespace
+
 QStringList TDataGridProxy::distinctValues(int column) const {
     if (!sourceModel() || column < 0 || column >= columnCount()) return {};
-    QHash<QString, int> first;  // text -> a row that shows it
+    // The grid's model is a query's: its texts are its values' own.
+    const auto* queryModel = qobject_cast<const db::QueryModel*>(sourceModel());
+    const db::Query* q = queryModel ? queryModel->query() : nullptr;
+    if (!q) return {};
+    const auto cached = keys_.find(column);
+    std::vector<Distinct> values;
+    QSet<QString> seen;
     const int n = sourceModel()->rowCount();
     for (int r = 0; r < n; ++r) {
-        if (!accepts(r, column)) continue;
-        first.insert(text(r, column), r);
+        if (!filters_.isEmpty() && !accepts(r, column)) continue;
+        const QVariant v = q->value(r, column);
+        QString t = db::Field(v).asString();
+        const qsizetype had = seen.size();
+        seen.insert(t);
+        if (seen.size() == had) continue;
+        Distinct& d = values.emplace_back();
+        d.text = std::move(t);
+        if (cached != keys_.end()) {  // the column was sorted: its keys are there
+            const SortKey& k = cached->second[size_t(r)];
+            d.kind = k.kind;
+            d.number = k.number;
+            d.gbk = k.text;
+            continue;
+        }
+        if (v.isNull() || !v.isValid()) continue;
+        d.kind = isGridNumber(v) ? SortKey::Number : SortKey::Text;
+        if (d.kind == SortKey::Number) d.number = v.toDouble();
     }
-    std::vector<std::pair<QString, int>> values;
-    values.reserve(first.size());
-    for (auto it = first.cbegin(); it != first.cend(); ++it)
-        values.emplace_back(it.key(), it.value());
-    const std::vector<SortKey>& k = keys(column);
-    std::sort(values.begin(), values.end(), [&](const auto& a, const auto& b) {
-        const int c = compareKeys(k[a.second], k[b.second]);
-        return c != 0 ? c < 0 : a.first < b.first;
-    });
+    if (cached == keys_.end()) {
+        for (Distinct& d : values) {
+            if (d.kind == SortKey::Null) continue;
+            d.ascii = isAscii(d.text);
+            if (!d.ascii) d.gbk = ToGbk(d.text);
+        }
+    }
+    std::sort(values.begin(), values.end(), before);
     QStringList out;
-    for (const auto& v : values) out << v.first;
+    out.reserve(qsizetype(values.size()));
+    for (Distinct& d : values) out << std::move(d.text);
     return out;
 }
 
@@ -224,6 +295,7 @@ void TDataGridProxy::build() {
         if (groupColumn_ >= cols) groupColumn_ = -1;
         for (auto it = filters_.begin(); it != filters_.end();)
             it = it.key() >= cols ? filters_.erase(it) : std::next(it);
+        filterOrder_.removeIf([cols](int c) { return c >= cols; });
     }
     const int sortColumn = sortColumn_ < cols ? sortColumn_ : -1;
     const int groupColumn = groupColumn_ < cols ? groupColumn_ : -1;

@@ -109,6 +109,10 @@ public:
     void clearFilters();
     QStringList filter(int column) const;
     bool hasFilter(int column) const { return filters_.contains(column); }
+    // The filtered columns in the order their filters were first set.
+    const QList<int>& filterColumns() const { return filterOrder_; }
+    // One pass over the rows that pass the other columns' filters; each
+    // distinct text is converted for its sort key once (not once per row).
     QStringList distinctValues(int column) const;
 
     // ---- groups and sums
@@ -133,6 +137,7 @@ private:
     Qt::SortOrder listOrder_ = Qt::AscendingOrder;
     int groupColumn_ = -1;
     QHash<int, QSet<QString>> filters_;
+    QList<int> filterOrder_;
     QSet<QString> collapsed_;
     std::vector<Sum> sums_;
     std::vector<long double> totals_;

@@ -10,7 +10,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
-#include <QListWidget>
+#include <QListView>
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
 #include <QTemporaryDir>
@@ -128,12 +128,12 @@ TEST_F(DataGridTest, TheHeaderButtonOpensTheValueListAndAChoiceFilters) {
     const int x = h->sectionViewportPosition(1) + h->sectionSize(1) - 10;
     // The press opens the list; its release goes to the list, not to the header.
     QTest::mousePress(h->viewport(), Qt::LeftButton, {}, QPoint(x, h->height() / 2));
-    auto* list = grid->findChild<QListWidget*>("FilterValues");
+    auto* list = grid->findChild<QListView*>("FilterValues");
     ASSERT_NE(list, nullptr);
-    ASSERT_EQ(list->count(), 3);
-    EXPECT_EQ(list->item(0)->text(), "(全部)");
-    EXPECT_EQ(list->item(2)->text(), "支出");
-    emit list->itemClicked(list->item(2));
+    ASSERT_EQ(list->model()->rowCount(), 3);
+    EXPECT_EQ(list->model()->index(0, 0).data().toString(), "(全部)");
+    EXPECT_EQ(list->model()->index(2, 0).data().toString(), "支出");
+    emit list->clicked(list->model()->index(2, 0));
     EXPECT_EQ(view(), QStringList({"1", "3", "4"}));
     EXPECT_EQ(h->sortIndicatorSection(), -1);  // the button does not sort
     // The next click on a title sorts as usual.

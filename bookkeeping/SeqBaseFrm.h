@@ -170,9 +170,9 @@ private:
     void BookChanged(QObject* origin);
 
     bool frameOk_ = true;
-    bool inSpAdd_ = false;       // SpAddClick is running
+    bool inSpAdd_ = false;          // SpAddClick is running
     bool reopenedInSpAdd_ = false;  // ConnectQV was reopened during it
-    bool committed_ = false;     // its booking was committed
+    bool committed_ = false;        // its booking was committed
     std::vector<std::pair<TAttachComboBox*, QLineEdit*>> balanceDisplays_;
 };
 

@@ -141,8 +141,7 @@ void TSeqExistAssetsForm::ReadChosenAssetAgain() {
     if (id.isEmpty()) return;
     QString err;
     // Not a choice of the user's: no message, and what they typed stays.
-    if (!QueryAssetsDetail(*setup_.panel, id, setup_.unitDictId, setup_.payTypeDictId, err))
-        return;
+    if (!QueryAssetsDetail(*setup_.panel, id, setup_.unitDictId, setup_.payTypeDictId, err)) return;
     if (!PanelHasRow()) EAssetsId->clear();
 }
 

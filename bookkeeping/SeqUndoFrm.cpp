@@ -204,7 +204,8 @@ void TSeqUndoForm::SelectSeqRow(int seqId) {
         if (db::Field(list().value(r, c)).asInteger() != seqId) continue;
         const int v = DBGridSeq->viewRow(r);
         if (v < 0) return;
-        DBGridSeq->setCurrentIndex(DBGridSeq->model()->index(v, DBGridSeq->currentIndex().column()));
+        DBGridSeq->setCurrentIndex(
+            DBGridSeq->model()->index(v, DBGridSeq->currentIndex().column()));
         return;
     }
 }

@@ -37,8 +37,8 @@ class Field;
 
 // The window's row of the existing-asset table.
 struct ExistAssetsSetup {
-    QString assetsType;          // picker FAssetsType: "2" physical, "3" investment
-    QString returnState;         // picker FReturnState ("1": outstanding loans only); empty: none
+    QString assetsType;   // picker FAssetsType: "2" physical, "3" investment
+    QString returnState;  // picker FReturnState ("1": outstanding loans only); empty: none
     db::Query* panel = nullptr;  // the window's own query of the data module
     int unitDictId = 0;          // 102 or 103
     int payTypeDictId = 0;       // 132 or 133
@@ -71,8 +71,8 @@ public:
     // A field of the panel's row by its name in the detail query ("count_now",
     // "d1.class_note"...); null without a row.
     db::Field PanelField(const QString& name) const;
-    QString PanelText(const QString& name) const;   // general format for numbers
-    double PanelNumber(const QString& name) const;  // 0 for null or text
+    QString PanelText(const QString& name) const;    // general format for numbers
+    double PanelNumber(const QString& name) const;   // 0 for null or text
 
     // SpSelect: the picker with the window's filters; on a confirmed choice
     // with an id, EAssetsId := the id, QueryAssetsDetail on the panel query

@@ -69,8 +69,9 @@ public:
     // The two notices of a changed book, for the open windows that show its
     // figures. Each is sent synchronously, on the GUI thread, once the step
     // that caused it is over.
-    // ConnectQV was closed and opened again (a restore of the safety copy or
-    // of a backup, a reset): every query on it was closed with it.
+    // ConnectQV was closed and opened again, or failed to open again
+    // (RestoreFromFile and so RestoreSafetyCopy, ResetToInitialDb, a new
+    // database password): every query on it was closed with it.
     void NotifyMainDbReopened() { emit MainDbReopened(); }
     // A booking or an undo was committed; origin is the window that made it
     // (it has refreshed itself already), null when none did.

@@ -15,6 +15,7 @@
 #include <ostream>
 
 #include "ShowWindow.h"
+#include "admin/DbRekey.h"
 #include "bookkeeping/BookingWrites.h"
 #include "bookkeeping/QueryAssetsDetailFrm.h"
 #include "bookkeeping/SeqFixedAddPayFrm.h"
@@ -453,6 +454,20 @@ TEST_F(AfterRestoreFixture, APaymentUndoneElsewhereGivesItsBalanceBack) {
     w->SpAdd->click();
     EXPECT_EQ(messages(), QStringList({kConfirm, "0:实物类资产附加支付录入成功!"}));
     EXPECT_EQ(balance(1), "100");
+}
+
+// ---- A new database password reopens the connection too
+
+TEST_F(AfterRestoreFixture, ANewDatabasePasswordLeavesThePanelShown) {
+    auto w = typed(kKinds[2]);  // the additional payment
+    QString err;
+    ASSERT_TRUE(RekeyInstallation(p.model(), p.password(), "n3wPw", err)) << err.toStdString();
+    EXPECT_EQ(w->EAssetsId->text(), "201");
+    EXPECT_EQ(text(*w, "DEName"), "老房");
+    EXPECT_EQ(w->EPayAssetsBlc->text(), "5000");
+    p.prompts().answerYes();
+    w->SpAdd->click();
+    EXPECT_EQ(messages(), QStringList({kConfirm, "0:实物类资产附加支付录入成功!"}));
 }
 
 // ---- The undo window's list

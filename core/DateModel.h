@@ -24,8 +24,8 @@ public:
     void DataModuleCreate(const std::function<void()>& whileOpening = nullptr);
 
     const QString& ProgramFolder() const { return folder_; }  // trailing '/'
-    QString MainDbPath() const;                               // data/Ledgora.mdb
-    QString AllDbPath() const;                                // data/QuvanAll.mdb
+    QString MainDbPath() const;     // data/Ledgora.mdb
+    QString AllDbPath() const;      // data/QuvanAll.mdb
 
     bool FDbReady = false;
 

@@ -229,7 +229,11 @@ bool InstallationDatabaseFiles(TQvModel& model, QStringList& files, QString& err
 bool RekeyInstallation(TQvModel& model, const QString& oldPassword, const QString& newPassword,
                        QString& error) {
     Rekey r(model, oldPassword, newPassword);
-    return r.run(error);
+    const bool ok = r.run(error);
+    // The connections were closed for the swap (and opened again, whatever
+    // the outcome): the open windows read their figures again.
+    model.NotifyMainDbReopened();
+    return ok;
 }
 
 void SetRekeyFaultHook(std::function<bool(const QString& step, const QString& file)> hook) {

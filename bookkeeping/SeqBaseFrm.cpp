@@ -68,13 +68,47 @@ bool TSeqBaseForm::FrameCreate() {
     LoadOperatorsToAttachCombo(false, true, QvModel->AdQuery, CBOperator);
     ClearOperator();
 
-    connect(SpAdd, &QAbstractButton::clicked, this, [this] { SpAddClick(); });
+    connect(SpAdd, &QAbstractButton::clicked, this, &TSeqBaseForm::RunSpAddClick);
+    connect(QvModel, &TQvModel::MainDbReopened, this, &TSeqBaseForm::MainDbReopened);
+    connect(QvModel, &TQvModel::BookChanged, this, &TSeqBaseForm::BookChanged);
     connect(SpCancel, &QAbstractButton::clicked, this, [this] { SpCancelClick(); });
     connect(SpOut, &QAbstractButton::clicked, this, &TSeqBaseForm::SpOutClick);
     return true;
 }
 
 void TSeqBaseForm::SpOutClick() { close(); }
+
+// ---- after a change of the book made elsewhere
+
+void TSeqBaseForm::RunSpAddClick() {
+    inSpAdd_ = true;
+    reopenedInSpAdd_ = false;
+    committed_ = false;
+    SpAddClick();
+    inSpAdd_ = false;
+    // A failed booking restored the safety copy: its own panel was closed too.
+    if (reopenedInSpAdd_) BookChangedElsewhere();
+    if (committed_) QvModel->NotifyBookChanged(this);
+}
+
+void TSeqBaseForm::MainDbReopened() {
+    if (inSpAdd_)
+        reopenedInSpAdd_ = true;
+    else
+        BookChangedElsewhere();
+}
+
+void TSeqBaseForm::BookChanged(QObject* origin) {
+    if (origin != this && !inSpAdd_) BookChangedElsewhere();
+}
+
+void TSeqBaseForm::BookChangedElsewhere() {
+    for (const auto& [combo, display] : balanceDisplays_) RefreshBalanceDisplay(combo, display);
+}
+
+void TSeqBaseForm::WatchBalanceDisplay(TAttachComboBox* combo, QLineEdit* display) {
+    if (combo && display) balanceDisplays_.emplace_back(combo, display);
+}
 
 void TSeqBaseForm::ClearOperator() { CBOperator->setCurrentIndex(-1); }
 
@@ -175,7 +209,10 @@ bool TSeqBaseForm::ReportBooking(const BookingResult& result) {
     return false;
 }
 
-void TSeqBaseForm::ShowSuccess(const QString& text) { ShowMsg(0, text); }
+void TSeqBaseForm::ShowSuccess(const QString& text) {
+    committed_ = true;
+    ShowMsg(0, text);
+}
 
 // ---- balance display and money-asset button
 

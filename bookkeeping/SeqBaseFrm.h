@@ -12,6 +12,8 @@
 
 #include <QString>
 #include <QWidget>
+#include <utility>
+#include <vector>
 
 #include "core/PubFun.h"
 
@@ -85,6 +87,16 @@ protected:
     virtual void SpCancelClick() = 0;
     void SpOutClick();
 
+    // ---- after a change of the book made elsewhere
+    // Runs when ConnectQV was reopened (a restore: every query was closed) or
+    // another window committed a booking or an undo; during the window's own
+    // "确定" a reopening waits until the click is over. The frame re-reads
+    // the balance displays given to WatchBalanceDisplay(); a window that shows
+    // more reads it again too. Nothing typed is touched and nothing is shown.
+    virtual void BookChangedElsewhere();
+    // The display shows the balance of the combo's asset (RefreshBalanceDisplay).
+    void WatchBalanceDisplay(TAttachComboBox* combo, QLineEdit* display);
+
     // ---- check
     // The amount entry on edit: the trimmed text must be a plain decimal from
     // 0 to 99999999999 (digits and one point; else "请输入正确的"金额"！"),
@@ -124,7 +136,8 @@ protected:
     // otherwise its one message and the restore it calls for.
     bool ReportBooking(const BookingResult& result);
 
-    // ---- success: information (ShowMsg 0).
+    // ---- success: information (ShowMsg 0). The other open windows hear of
+    // the booking once the click is over.
     void ShowSuccess(const QString& text);
 
     // ---- balance display and money-asset button
@@ -150,7 +163,17 @@ protected:
 
 private:
     void reportMissingControl(const char* name);
+    // SpAdd: SpAddClick, with the notices of a changed book held back until
+    // it is over.
+    void RunSpAddClick();
+    void MainDbReopened();
+    void BookChanged(QObject* origin);
+
     bool frameOk_ = true;
+    bool inSpAdd_ = false;          // SpAddClick is running
+    bool reopenedInSpAdd_ = false;  // ConnectQV was reopened during it
+    bool committed_ = false;        // its booking was committed
+    std::vector<std::pair<TAttachComboBox*, QLineEdit*>> balanceDisplays_;
 };
 
 // Opens a booking window through ShowMdiChild; one whose layout lacks a named

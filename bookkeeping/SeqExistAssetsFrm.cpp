@@ -136,6 +136,21 @@ bool TSeqExistAssetsForm::RefreshPanel() {
     return false;
 }
 
+void TSeqExistAssetsForm::ReadChosenAssetAgain() {
+    const QString id = AssetsId();
+    if (id.isEmpty()) return;
+    QString err;
+    // Not a choice of the user's: no message, and what they typed stays.
+    if (!QueryAssetsDetail(*setup_.panel, id, setup_.unitDictId, setup_.payTypeDictId, err)) return;
+    if (!PanelHasRow()) EAssetsId->clear();
+}
+
+void TSeqExistAssetsForm::BookChangedElsewhere() {
+    ReadChosenAssetAgain();
+    if (CBPayAssets && EPayAssetsBlc) CBPayAssetsChange();
+    TSeqBaseForm::BookChangedElsewhere();
+}
+
 void TSeqExistAssetsForm::EnableControls(const QStringList& names, bool enabled) {
     for (const QString& n : names)
         if (QWidget* w = findChild<QWidget*>(n)) w->setEnabled(enabled);

@@ -18,6 +18,9 @@
 //      EPayAssetsBlc and SpAddPay at its controls and connects them to
 //      CBPayAssetsChange and SpAddPayClick. Its checks refuse with Refuse(),
 //      CheckAssetChosen() and CheckStillHeld().
+//   7. After a restore or a booking or undo in another window the base reads
+//      the chosen asset and the balance of CBPayAssets again by itself
+//      (BookChangedElsewhere); AssetChosen() does not run then.
 // Everything here shows its own messages; the window frees itself when closed.
 
 #include <QString>
@@ -81,6 +84,10 @@ public:
     // QueryAssetsDetail again for AssetsId(), after a booking. False: its
     // error text has been shown (ShowMsg 2).
     bool RefreshPanel();
+    // QueryAssetsDetail again for AssetsId(), silently, when the book changed
+    // elsewhere: an asset gone since empties the panel and EAssetsId; a failed
+    // read leaves the panel empty and the id as it was.
+    void ReadChosenAssetAgain();
     // CBPayAssets: its balance into EPayAssetsBlc.
     void CBPayAssetsChange();
     // SpAddPay: a new money asset, chosen in CBPayAssets.
@@ -109,6 +116,9 @@ protected:
     // The window's own steps when the query of a choice failed (before its
     // message is shown).
     virtual void AssetLookupFailed() {}
+    // The chosen asset and the balance of CBPayAssets read again; the inputs
+    // and the enabled state of every control stay.
+    void BookChangedElsewhere() override;
     // Enables or disables the named controls (missing names are ignored).
     void EnableControls(const QStringList& names, bool enabled);
     // A refused input: the focus on the control (when one is named), then the

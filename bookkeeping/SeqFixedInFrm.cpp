@@ -71,6 +71,7 @@ void TSeqFixedInForm::FormCreate() {
 
     connect(SpAddPay, &QAbstractButton::clicked, this, &TSeqFixedInForm::SpAddPayClick);
     connect(CBPayAssets, &QComboBox::activated, this, &TSeqFixedInForm::CBPayAssetsChange);
+    WatchBalanceDisplay(CBPayAssets, EPayAssetsBlc);
     connect(CBPayType, &QComboBox::activated, this, &TSeqFixedInForm::CBPayTypeChange);
     connect(CBBank, &QComboBox::activated, this, &TSeqFixedInForm::CBBankChange);
     // The loan's name follows the asset's name as well as its number.

@@ -72,6 +72,7 @@ void TSeqInvestInForm::FormCreate() {
     connect(CBAccbkItem, &QComboBox::activated, this, &TSeqInvestInForm::CBAccbkItemChange);
     connect(CBPayType, &QComboBox::activated, this, &TSeqInvestInForm::CBPayTypeChange);
     connect(CBPayAssets, &QComboBox::activated, this, &TSeqInvestInForm::CBPayAssetsChange);
+    WatchBalanceDisplay(CBPayAssets, EPayAssetsBlc);
     connect(SpSelect, &QAbstractButton::clicked, this, &TSeqInvestInForm::SpSelectClick);
     connect(SpAddPay, &QAbstractButton::clicked, this, &TSeqInvestInForm::SpAddPayClick);
     // textChanged fires only on a real change, so the rules settle.

@@ -45,6 +45,8 @@ void TSeqMoneyChgForm::FormCreate() {
 
     connect(CBFromBook, &QComboBox::activated, this, &TSeqMoneyChgForm::CBFromBookChange);
     connect(CBToBook, &QComboBox::activated, this, &TSeqMoneyChgForm::CBToBookChange);
+    WatchBalanceDisplay(CBFromBook, EFromBook);
+    WatchBalanceDisplay(CBToBook, EToBook);
     connect(SpeedButton1, &QAbstractButton::clicked, this, &TSeqMoneyChgForm::SpeedButton1Click);
     connect(SpeedButton3, &QAbstractButton::clicked, this, &TSeqMoneyChgForm::SpeedButton3Click);
 }

@@ -40,6 +40,7 @@ void TSeqMoneyInForm::FormCreate() {
     CBToBookChange();
 
     connect(CBToBook, &QComboBox::activated, this, &TSeqMoneyInForm::CBToBookChange);
+    WatchBalanceDisplay(CBToBook, EToBook);
     connect(SpeedButton1, &QAbstractButton::clicked, this, &TSeqMoneyInForm::SpeedButton1Click);
 }
 

@@ -40,6 +40,7 @@ void TSeqMoneyOutForm::FormCreate() {
     CBFromBookChange();
 
     connect(CBFromBook, &QComboBox::activated, this, &TSeqMoneyOutForm::CBFromBookChange);
+    WatchBalanceDisplay(CBFromBook, EFromBook);
     connect(SpeedButton1, &QAbstractButton::clicked, this, &TSeqMoneyOutForm::SpeedButton1Click);
 }
 

@@ -92,6 +92,10 @@ TSeqUndoForm::TSeqUndoForm(QWidget* parent)
     connect(CBSeqType, &QComboBox::activated, this, &TSeqUndoForm::CBSeqTypeChange);
     // The description follows the current row, whether moved by click or key.
     connect(DBGridSeq, &TDataGrid::currentRowChanged, this, &TSeqUndoForm::DBGridSeqClick);
+    connect(QvModel, &TQvModel::MainDbReopened, this, &TSeqUndoForm::BookChangedElsewhere);
+    connect(QvModel, &TQvModel::BookChanged, this, [this](QObject* origin) {
+        if (origin != this) BookChangedElsewhere();
+    });
 
     FormCreate();
 }
@@ -158,7 +162,9 @@ void TSeqUndoForm::CBSeqTypeChange() {
     LoadPayTypesOfSeqType(CBSeqType, QvModel->AdQuery, CBPayType);
 }
 
-void TSeqUndoForm::SpSelectClick() {
+void TSeqUndoForm::SpSelectClick() { RunList(true); }
+
+bool TSeqUndoForm::RunList(bool report) {
     UndoFilter f;
     f.dateFrom = DTBeginDate->date().toString(kDateFormat);
     f.dateTo = DTEndDate->date().toString(kDateFormat);
@@ -167,9 +173,11 @@ void TSeqUndoForm::SpSelectClick() {
 
     QString err;
     if (!QueryUndoList(*QvModel, f, err)) {
-        ShowMsg(2, err);
-        return;
+        listShown_ = false;
+        if (report) ShowMsg(2, err);
+        return false;
     }
+    listShown_ = true;
     if (!sorted_) {
         // Newest first until the user sorts by a title.
         DBGridSeq->sortByColumn(list().fieldIndex(QStringLiteral("seq_id")), Qt::DescendingOrder);
@@ -178,6 +186,28 @@ void TSeqUndoForm::SpSelectClick() {
     SelectTopRow();
     SpUndo->setEnabled(listHasRows());
     DBGridSeqClick();
+    return true;
+}
+
+void TSeqUndoForm::BookChangedElsewhere() {
+    // Its own undo lists again when it is over.
+    if (undoing_ || !listShown_) return;
+    const int seqId = currentSeqId_;
+    if (RunList(false)) SelectSeqRow(seqId);
+}
+
+// The row the user had chosen stays chosen while it is listed.
+void TSeqUndoForm::SelectSeqRow(int seqId) {
+    if (seqId < 0 || !listHasRows()) return;
+    const int c = list().fieldIndex(QStringLiteral("seq_id"));
+    for (int r = 0; r < list().recordCount(); ++r) {
+        if (db::Field(list().value(r, c)).asInteger() != seqId) continue;
+        const int v = DBGridSeq->viewRow(r);
+        if (v < 0) return;
+        DBGridSeq->setCurrentIndex(
+            DBGridSeq->model()->index(v, DBGridSeq->currentIndex().column()));
+        return;
+    }
 }
 
 void TSeqUndoForm::SelectTopRow() {
@@ -189,6 +219,9 @@ void TSeqUndoForm::SelectTopRow() {
 }
 
 void TSeqUndoForm::DBGridSeqClick() {
+    // A list closed by a restore elsewhere keeps the row to choose again.
+    if (listHasRows() && !list().eof())
+        currentSeqId_ = list().fieldByName(QStringLiteral("seq_id")).asInteger();
     const QString desc =
         listHasRows() ? list().fieldByName(QStringLiteral("desc")).asString() : QString();
     if (desc.isEmpty())
@@ -200,7 +233,11 @@ void TSeqUndoForm::DBGridSeqClick() {
 void TSeqUndoForm::SpUndoClick() {
     if (!listHasRows() || list().eof()) return;
     const UndoRow row = CurrentUndoRow(list());
-    if (UndoPaymentSeq(*QvModel, row, this) != UndoOutcome::NotStarted) SpSelectClick();
+    undoing_ = true;
+    const UndoOutcome outcome = UndoPaymentSeq(*QvModel, row, this);
+    undoing_ = false;
+    if (outcome != UndoOutcome::NotStarted) SpSelectClick();
+    if (outcome == UndoOutcome::Undone) QvModel->NotifyBookChanged(this);
 }
 
 void TSeqUndoForm::UpdateFooter() {

@@ -5,6 +5,10 @@
 // ADUndoPaymentSeq, closed when the window closes. The undo itself is
 // UndoPaymentSeq (SeqUndoFun.h). Mouse movement resets the idle counter
 // through the application-wide filter.
+//
+// A list once shown is run again, silently and on the same row, when another
+// window's restore closed it or another window committed a booking; an undo
+// done here tells the other windows once it is over.
 
 #include <QWidget>
 #include <memory>
@@ -50,6 +54,10 @@ protected:
 private:
     void FormCreate();
     void FormClose();
+    // The list with the current filters; a failure is shown when report is set.
+    bool RunList(bool report);
+    void BookChangedElsewhere();
+    void SelectSeqRow(int seqId);
     void SetupGrid();
     void UpdateFooter();
     void SelectTopRow();
@@ -57,4 +65,7 @@ private:
     std::unique_ptr<Ui::TSeqUndoForm> ui;
     bool sorted_ = false;      // the first list is sorted newest first
     bool columnsSet_ = false;  // delegates and widths, once the columns exist
+    bool listShown_ = false;   // the last list ran without failing
+    bool undoing_ = false;     // SpUndoClick is running
+    int currentSeqId_ = -1;    // seq_id of the current row of the last list
 };

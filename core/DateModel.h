@@ -66,6 +66,21 @@ public:
     db::Query AdQryBakDb;
     db::QueryModel DsQryBakDb;
 
+    // The two notices of a changed book, for the open windows that show its
+    // figures. Each is sent synchronously, on the GUI thread, once the step
+    // that caused it is over.
+    // ConnectQV was closed and opened again, or failed to open again
+    // (RestoreFromFile and so RestoreSafetyCopy, ResetToInitialDb, a new
+    // database password): every query on it was closed with it.
+    void NotifyMainDbReopened() { emit MainDbReopened(); }
+    // A booking or an undo was committed; origin is the window that made it
+    // (it has refreshed itself already), null when none did.
+    void NotifyBookChanged(QObject* origin) { emit BookChanged(origin); }
+
+signals:
+    void MainDbReopened();
+    void BookChanged(QObject* origin);
+
 private:
     QString folder_;
 };

@@ -122,6 +122,8 @@ bool QueryPaymentSeq(db::Query& query, const QString& assetsId, const QString& d
 // True on success; on failure err says why. None runs while a transaction is
 // open on ConnectQV. A file copied over the finance database replaces it only
 // when complete; a failed replacement leaves the old file and ConnectQV open on it.
+// Once ConnectQV was closed for a replacement, QvModel sends MainDbReopened
+// before the function returns, whether it succeeded or not.
 
 // Copies the finance database to data/bakdb/system/Ledgora.mdb.
 bool SaveSafetyCopy(QString& err);

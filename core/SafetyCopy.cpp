@@ -61,6 +61,27 @@ bool checkIncoming(const QString& file, const QString& what, QString& err) {
     return true;
 }
 
+// With ConnectQV closed: temp becomes the finance database, which is opened
+// again (on a failed rename, the old one).
+bool renameAndReopen(const QString& temp, const QString& target, QString& err) {
+    // A journal left beside the old file would be played back into the new one.
+    QFile::remove(target + QStringLiteral("-journal"));
+    std::error_code ec;
+    std::filesystem::rename(std::filesystem::path(QFile::encodeName(temp).toStdString()),
+                            std::filesystem::path(QFile::encodeName(target).toStdString()), ec);
+    if (ec) {
+        QFile::remove(temp);
+        err = QString::fromLocal8Bit(ec.message().c_str());
+        QString reopen;
+        if (!ConnectFinanceDb(QvModel->ConnectQV, folder(), reopen))
+            err += QLatin1Char('\n') + reopen;
+        return false;
+    }
+    // The rename is on disk once the folder is (the copy itself was synced).
+    SyncFolderOf(target);
+    return ConnectFinanceDb(QvModel->ConnectQV, folder(), err);
+}
+
 // Puts file in place of the finance database: checked, copied beside it and
 // renamed over it, so that a failure at any step leaves the old file whole and
 // ConnectQV open on it.
@@ -79,22 +100,10 @@ bool replaceFinanceDb(const QString& file, const QString& what, QString& err) {
     }
 
     QvModel->ConnectQV.close();
-    // A journal left beside the old file would be played back into the new one.
-    QFile::remove(target + QStringLiteral("-journal"));
-    std::error_code ec;
-    std::filesystem::rename(std::filesystem::path(QFile::encodeName(temp).toStdString()),
-                            std::filesystem::path(QFile::encodeName(target).toStdString()), ec);
-    if (ec) {
-        QFile::remove(temp);
-        err = QString::fromLocal8Bit(ec.message().c_str());
-        QString reopen;
-        if (!ConnectFinanceDb(QvModel->ConnectQV, folder(), reopen))
-            err += QLatin1Char('\n') + reopen;
-        return false;
-    }
-    // The rename is on disk once the folder is (the copy itself was synced).
-    SyncFolderOf(target);
-    return ConnectFinanceDb(QvModel->ConnectQV, folder(), err);
+    const bool ok = renameAndReopen(temp, target, err);
+    // Either way every query of the open windows was closed with the connection.
+    QvModel->NotifyMainDbReopened();
+    return ok;
 }
 
 }  // namespace

@@ -125,7 +125,8 @@ bool TSeqInvestInComeForm::CheckInput() {
     const bool units = mode == QString::number(codes::kIncomeModeUnits);
     // An investment of a fixed single unit cannot receive further units; it
     // may still earn in cash.
-    if (units && PanelText(QStringLiteral("acctbk_item")) == QString::number(codes::kItemSingleInvest))
+    if (units &&
+        PanelText(QStringLiteral("acctbk_item")) == QString::number(codes::kItemSingleInvest))
         return Refuse(CBInComeMode, QStringLiteral("该资产的数量固定为1,不能按份额收益"));
     // Also a text typing could not leave (a sign, an exponent, too large).
     double value = 0, count = 0, price = 0;

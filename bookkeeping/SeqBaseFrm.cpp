@@ -17,6 +17,7 @@
 #include "core/QuvanFun.h"
 #include "core/Rounding.h"
 #include "platform/db/NumberText.h"
+#include "platform/ui/CurrencyEdit.h"
 #include "platform/ui/Prompter.h"
 
 namespace {
@@ -137,6 +138,17 @@ bool TSeqBaseForm::CheckAmountEntry(QLineEdit* edit) {
     }
     return true;
 }
+
+bool TSeqBaseForm::TakeAmount(TCurrencyEdit* edit) {
+    double value = 0;
+    if (!edit->readPlain(value)) return false;
+    ++writingBack_;
+    edit->setText(db::FormatGeneral(RoundTo2(value)));
+    --writingBack_;
+    return true;
+}
+
+double TSeqBaseForm::AmountOf(const TCurrencyEdit* edit) { return RoundTo2(edit->value()); }
 
 bool TSeqBaseForm::CheckComboText(QComboBox* combo, const QString& message) {
     if (!combo->currentText().isEmpty()) return true;

@@ -26,6 +26,7 @@ class QComboBox;
 class QMdiArea;
 class TAttachComboBox;
 class TBookingWrite;
+class TCurrencyEdit;
 struct MoneyBooking;
 struct BookingResult;
 
@@ -107,6 +108,23 @@ protected:
     // The combo shows no text: warning (ShowMsg 1) with the focus on it.
     bool CheckComboText(QComboBox* combo, const QString& message);
 
+    // An amount of money in a currency edit, taken as the amount entry takes
+    // it before the checks: a text that reads as a plain decimal is rounded to
+    // cents and written back in the general format (3.00 becomes 3, 12.345678
+    // 12.35), so that the checks compare what is stored. False, with the box
+    // untouched, when it does not read: the window's own check refuses it with
+    // its text. Quantities and unit prices are never taken this way.
+    bool TakeAmount(TCurrencyEdit* edit);
+    // True while TakeAmount writes a box back. A live rule that derives other
+    // boxes from an amount returns at once then: it has already worked on the
+    // rounded figure, and running again would overwrite what the user typed
+    // since (a current price, the split of a loan).
+    bool WritingBackAmount() const { return writingBack_ > 0; }
+    // The amount a box holds as a booking will take it: its value rounded to
+    // cents (0 when it does not read as a number). The live rules derive from
+    // this, so a derived amount box never shows more than cents.
+    static double AmountOf(const TCurrencyEdit* edit);
+
     // ---- collect
     FrameValues CollectFrame() const;
     // A money booking holding the frame's values; the rest is the window's.
@@ -174,6 +192,7 @@ private:
     bool reopenedInSpAdd_ = false;  // ConnectQV was reopened during it
     bool committed_ = false;        // its booking was committed
     std::vector<std::pair<TAttachComboBox*, QLineEdit*>> balanceDisplays_;
+    int writingBack_ = 0;  // above 0 while an amount box takes its rounded text
 };
 
 // Opens a booking window through ShowMdiChild; one whose layout lacks a named

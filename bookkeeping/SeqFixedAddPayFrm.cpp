@@ -81,6 +81,7 @@ bool TSeqFixedAddPayForm::CheckInput() {
 }
 
 void TSeqFixedAddPayForm::SpAddClick() {
+    TakeAmount(EBuyAddCharge);  // in cents before any check
     if (!CheckInput()) return;
     FixedAddPayBooking b;
     b.SetFrame(CollectFrame());

@@ -85,6 +85,7 @@ bool TSeqFixedInComeForm::CheckInput() {
 }
 
 void TSeqFixedInComeForm::SpAddClick() {
+    TakeAmount(ESellValue);  // in cents before any check
     if (!CheckInput()) return;
     FixedInComeBooking b;
     b.SetFrame(CollectFrame());

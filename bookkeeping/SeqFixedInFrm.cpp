@@ -121,7 +121,7 @@ void TSeqFixedInForm::CBPayTypeChange() {
     const bool full = code == QString::number(codes::kFixedPayFull);
     const bool before = code == QString::number(codes::kFixedPayOwnedBefore);
     if (full) {
-        EPayFirst->setValue(EBuyChargeAll->value());
+        EPayFirst->setValue(AmountOf(EBuyChargeAll));
         EPayBorrow->setValue(0);
         EPayFirst->setEnabled(true);
         EPayFirst->setReadOnly(true);
@@ -142,7 +142,7 @@ void TSeqFixedInForm::CBPayTypeChange() {
         EPayFirst->setValue(0);
         EPayBorrow->setValue(0);
     } else if (loan) {
-        CBBankChange();
+        deriveLoanName(false);
         EBorrAssetsName->setEnabled(true);
     } else {
         EBorrAssetsName->setEnabled(false);
@@ -151,7 +151,7 @@ void TSeqFixedInForm::CBPayTypeChange() {
 
 void TSeqFixedInForm::quantityOrTotalChanged() {
     const double count = EBuyCountAll->value();
-    const double total = EBuyChargeAll->value();
+    const double total = AmountOf(EBuyChargeAll);
     if (count != 0 && total != 0) {
         const double cost = RoundTo2(total / count);
         showFigure(EBuyCostPrice, cost);
@@ -167,9 +167,10 @@ void TSeqFixedInForm::quantityOrTotalChanged() {
 void TSeqFixedInForm::EBuyCountAllChange() { quantityOrTotalChanged(); }
 
 void TSeqFixedInForm::EBuyChargeAllChange() {
+    if (WritingBackAmount()) return;
     quantityOrTotalChanged();
-    const double total = EBuyChargeAll->value();
-    if (EPayFirst->isEnabled()) EPayFirst->setValue(total - EPayBorrow->value());
+    const double total = AmountOf(EBuyChargeAll);
+    if (EPayFirst->isEnabled()) EPayFirst->setValue(RoundTo2(total - AmountOf(EPayBorrow)));
     if (ComboCode(CBPayType) == QString::number(codes::kFixedPayFull)) {
         EPayFirst->setValue(total);
         EPayBorrow->setValue(0);
@@ -180,9 +181,12 @@ void TSeqFixedInForm::EPriceNowChange() {
     showFigure(EBalance, RoundTo2(EBuyCountAll->value() * EPriceNow->value()));
 }
 
+// The split is kept in cents: a difference of two amounts is rounded again,
+// or 100 - 99.9 would show as 0.0999999999999943.
 void TSeqFixedInForm::EPayFirstChange() {
-    const double total = EBuyChargeAll->value();
-    const double first = EPayFirst->value();
+    if (WritingBackAmount()) return;
+    const double total = AmountOf(EBuyChargeAll);
+    const double first = AmountOf(EPayFirst);
     if (cents(first) > cents(total)) {
         ShowMsg(1, QStringLiteral("[首付额]不可以大于[买入支付]金额"));
         EPayFirst->setValue(total);
@@ -190,12 +194,13 @@ void TSeqFixedInForm::EPayFirstChange() {
         EPayFirst->setFocus();
         return;
     }
-    if (EPayBorrow->isEnabled()) EPayBorrow->setValue(total - first);
+    if (EPayBorrow->isEnabled()) EPayBorrow->setValue(RoundTo2(total - first));
 }
 
 void TSeqFixedInForm::EPayBorrowChange() {
-    const double total = EBuyChargeAll->value();
-    const double loan = EPayBorrow->value();
+    if (WritingBackAmount()) return;
+    const double total = AmountOf(EBuyChargeAll);
+    const double loan = AmountOf(EPayBorrow);
     if (cents(loan) > cents(total)) {
         ShowMsg(1, QStringLiteral("[贷款额]不可以大于[买入支付]金额"));
         EPayBorrow->setValue(total);
@@ -203,21 +208,26 @@ void TSeqFixedInForm::EPayBorrowChange() {
         EPayBorrow->setFocus();
         return;
     }
-    if (EPayFirst->isEnabled()) EPayFirst->setValue(total - loan);
+    if (EPayFirst->isEnabled()) EPayFirst->setValue(RoundTo2(total - loan));
 }
 
-void TSeqFixedInForm::CBBankChange() {
+void TSeqFixedInForm::CBBankChange() { deriveLoanName(true); }
+
+// Only a bank that is taken away empties the account number: deriving the
+// name again on an edit of the asset's name or number, or on a change of the
+// pay mode, keeps the account the user typed.
+void TSeqFixedInForm::deriveLoanName(bool bankChanged) {
     if (CBBank->currentIndex() >= 0 && !CBBank->currentText().isEmpty()) {
         EBorrAssetsName->setText(CBBank->currentText() + QStringLiteral("_购买") +
                                  EName->text().trimmed() + QStringLiteral("贷款"));
     } else {
         EBorrAssetsName->clear();
-        EBorrAssetsLink->clear();
+        if (bankChanged) EBorrAssetsLink->clear();
     }
 }
 
 void TSeqFixedInForm::EAssetsNbrChange() {
-    if (CBBank->isEnabled()) CBBankChange();
+    if (CBBank->isEnabled()) deriveLoanName(false);
 }
 
 void TSeqFixedInForm::EBuyCountAllExit() {
@@ -352,7 +362,15 @@ FixedInBooking TSeqFixedInForm::collect() const {
     return b;
 }
 
+// The amounts of money, each rounded to cents in its box before any check.
+void TSeqFixedInForm::takeAmounts() {
+    TakeAmount(EBuyChargeAll);
+    TakeAmount(EPayFirst);
+    TakeAmount(EPayBorrow);
+}
+
 void TSeqFixedInForm::SpAddClick() {
+    takeAmounts();
     if (!CheckInput()) return;
     FixedInBooking b = collect();
     if (!ConfirmSave()) return;

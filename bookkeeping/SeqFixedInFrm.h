@@ -61,6 +61,8 @@ private:
     void ResetInput();
     bool CheckInput();
     void quantityOrTotalChanged();
+    void deriveLoanName(bool bankChanged);
+    void takeAmounts();
     bool refuse(const QString& text, QWidget* focus);
     FixedInBooking collect() const;
 

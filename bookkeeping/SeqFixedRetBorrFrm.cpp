@@ -89,6 +89,7 @@ bool TSeqFixedRetBorrForm::CheckInput() {
 }
 
 void TSeqFixedRetBorrForm::SpAddClick() {
+    TakeAmount(EReturnBorrow);  // in cents before any check
     if (!CheckInput()) return;
     FixedRetBorrBooking b;
     b.SetFrame(CollectFrame());

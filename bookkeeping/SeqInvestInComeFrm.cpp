@@ -122,11 +122,16 @@ bool TSeqInvestInComeForm::CheckInput() {
         return Refuse(CBInComeType, QStringLiteral("请选择收益类型"));
     const QString mode = ModeCode();
     if (mode.isEmpty()) return Refuse(CBInComeMode, QStringLiteral("请选择收益方式"));
+    const bool units = mode == QString::number(codes::kIncomeModeUnits);
+    // An investment of a fixed single unit cannot receive further units; it
+    // may still earn in cash.
+    if (units &&
+        PanelText(QStringLiteral("acctbk_item")) == QString::number(codes::kItemSingleInvest))
+        return Refuse(CBInComeMode, QStringLiteral("该资产的数量固定为1,不能按份额收益"));
     // Also a text typing could not leave (a sign, an exponent, too large).
     double value = 0, count = 0, price = 0;
     if (!EInComeValue->readPlain(value) || !(value > 0))
         return Refuse(EInComeValue, QStringLiteral("收益金额必须大于0,请重新输入"));
-    const bool units = mode == QString::number(codes::kIncomeModeUnits);
     if (units && (!EInComeCount->readPlain(count) || !(count > 0)))
         return Refuse(EInComeCount, QStringLiteral("收益数量必须大于0,请重新输入"));
     // The unit price is stored as the asset's price: it must read as typed too.
@@ -140,6 +145,7 @@ bool TSeqInvestInComeForm::CheckInput() {
 }
 
 void TSeqInvestInComeForm::SpAddClick() {
+    TakeAmount(EInComeValue);  // in cents before any check
     if (!CheckInput()) return;
     InvestInComeBooking b;
     b.SetFrame(CollectFrame());

@@ -195,7 +195,7 @@ void TSeqInvestInForm::SpSelectClick() {
 
 void TSeqInvestInForm::EBuyCountAllChange() {
     const double count = EBuyCountAll->value();
-    const double charge = EBuyChargeAll->value();
+    const double charge = AmountOf(EBuyChargeAll);
     if (count != 0 && charge != 0) {
         const double cost = RoundTo2(charge / count);
         EBuyCostPrice->setValue(cost);
@@ -208,7 +208,9 @@ void TSeqInvestInForm::EBuyCountAllChange() {
     }
 }
 
-void TSeqInvestInForm::EBuyChargeAllChange() { EBuyCountAllChange(); }
+void TSeqInvestInForm::EBuyChargeAllChange() {
+    if (!WritingBackAmount()) EBuyCountAllChange();
+}
 
 void TSeqInvestInForm::EPriceNowChange() {
     EBalance->setValue(RoundTo2(EBuyCountAll->value() * EPriceNow->value()));
@@ -277,6 +279,7 @@ void TSeqInvestInForm::CollectBooking(InvestInBooking& b) const {
 }
 
 void TSeqInvestInForm::SpAddClick() {
+    TakeAmount(EBuyChargeAll);  // the payment, in cents before any check
     if (!CheckInput()) return;
     InvestInBooking b;
     CollectBooking(b);

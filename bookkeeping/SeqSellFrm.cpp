@@ -93,7 +93,7 @@ void TSeqSellForm::applyWholeItem() {
 
 void TSeqSellForm::updatePrice() {
     const double q = ESellCount->value();
-    const double v = ESellValue->value();
+    const double v = AmountOf(ESellValue);
     ESellPrice->setText(q != 0 && v != 0 ? db::FormatGeneral(RoundTo2(v / q))
                                          : QStringLiteral("0"));
 }
@@ -148,6 +148,7 @@ bool TSeqSellForm::CheckInput() {
 // ---- The sale
 
 void TSeqSellForm::SpAddClick() {
+    TakeAmount(ESellValue);  // the money received, in cents before any check
     if (!CheckInput()) return;
 
     const FrameValues f = CollectFrame();

@@ -204,6 +204,31 @@ TEST_F(AssetBookingTest, LiveRulesOfThePurchase) {
     EXPECT_EQ(w->EPayBorrow->text(), "0");
 }
 
+TEST_F(AssetBookingTest, ATypedLoanAccountSurvivesTheLoanNamesDerivation) {
+    auto w = ShowActive<TSeqFixedInForm>();
+    fillPurchase(*w, "小房", "1", "2000");
+    choose(w->CBPayType, "商业贷款");
+    type(w->EPayFirst, "500");
+    choose(w->CBPayAssets, kCash);
+    // No bank yet: editing the name or number derives the (empty) name again
+    // and keeps the account.
+    w->EBorrAssetsLink->setText("6222");
+    w->EName->setText("小房子");
+    EXPECT_EQ(w->EBorrAssetsLink->text(), "6222");
+    w->EAssetsNbr->setText("F-2");
+    EXPECT_EQ(w->EBorrAssetsLink->text(), "6222");
+    choose(w->CBPayType, "公积金贷款");
+    EXPECT_EQ(w->EBorrAssetsLink->text(), "6222");
+    choose(w->CBBank, "招商银行");
+    w->EName->setText("大房");
+    EXPECT_EQ(w->EBorrAssetsName->text(), "招商银行_购买大房贷款");
+    EXPECT_EQ(w->EBorrAssetsLink->text(), "6222");
+    p.prompts().answerYes();
+    w->SpAdd->click();
+    EXPECT_EQ(messages(), QStringList({"?:确认要保存本次操作吗？", "0:买入录入成功!"}));
+    EXPECT_EQ(p.scalar("select assets_nbr from assets where assets_id=11"), "6222");
+}
+
 TEST_F(AssetBookingTest, PurchaseOutright) {
     auto w = ShowActive<TSeqFixedInForm>();
     w->TESqlDate->setDate(QDate(2024, 3, 5));

@@ -832,6 +832,46 @@ TEST_F(InvestInComeTest, Refusals) {
     }
 }
 
+TEST_F(InvestInComeTest, ASingleUnitInvestmentTakesNoUnitsButCash) {
+    // Item 33 holds investments of a fixed quantity of one.
+    addRow(503, {{"assets_name", "理财A"},
+                 {"acctbk_item", "33"},
+                 {"count_now", "1"},
+                 {"price_now", "1000"},
+                 {"balance", "1000"},
+                 {"buy_count_all", "1"},
+                 {"buy_cost_price", "1000"},
+                 {"buy_charge_all", "1000"},
+                 {"pay_type", "1"},
+                 {"pay_first", "1000"}});
+    auto w = ShowActive<TSeqInvestInComeForm>();
+    pick(*w, "503");
+    choose(w->CBInComeMode, "追加份额");
+    EXPECT_EQ(w->ECurrPrice->text(), "1000");
+    w->EInComeCount->setText("2");
+    choose(w->CBInComeType, "红股");
+    choose(w->CBOperator, kAdmin);
+    const QStringList before = dump();
+    p.prompts().answerYes();
+    w->SpAdd->click();
+    EXPECT_EQ(messages(), QStringList({"1:该资产的数量固定为1,不能按份额收益"}));
+    EXPECT_EQ(p.prompts().last().focused, "CBInComeMode");
+    EXPECT_FALSE(safetyCopyTaken());
+    EXPECT_EQ(dump(), before);
+
+    // In cash it earns as any investment does.
+    p.prompts().clear();
+    choose(w->CBInComeMode, "现金收益");
+    w->EInComeValue->setText("30");
+    choose(w->CBPayAssets, kCash);
+    p.prompts().answerYes();
+    w->SpAdd->click();
+    EXPECT_EQ(messages(), QStringList({kConfirm, "0:收益录入成功!"}));
+    EXPECT_EQ(row("select count_now, balance, other_income from assets where assets_id=503"),
+              QStringList({"1", "1000", "30"}));
+    EXPECT_EQ(balance(1), "130.1");
+}
+
 TEST_F(InvestInComeTest, AModeOtherThanCashAndUnitsEndsWithoutWriting) {
     p.exec("insert into dict_def values (1001, '投资资产收益方式', 3, '其他方式', 3, 0)");
     auto w = ShowActive<TSeqInvestInComeForm>();

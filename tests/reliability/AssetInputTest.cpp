@@ -1,9 +1,10 @@
 // Bad input in the asset booking windows, one table per window and input:
 // names, numbers and descriptions typed (or set into an edit directly, as a
 // paste or a program would), each refused with the window's message or
-// booked with the value exactly as typed, and never part of a statement's
-// text. A booked case is undone by putting the window's own safety copy back,
-// so every case starts from the same seeded book.
+// booked with the value as typed (an amount of money in cents, quantities
+// and prices exactly), and never part of a statement's text. A booked case
+// is undone by putting the window's own safety copy back, so every case
+// starts from the same seeded book.
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,7 @@
 #include "core/CurrentUser.h"
 #include "core/DateModel.h"
 #include "core/QuvanFun.h"
+#include "core/Rounding.h"
 #include "platform/db/NumberText.h"
 #include "platform/db/Query.h"
 #include "platform/ui/CurrencyEdit.h"
@@ -64,6 +66,8 @@ const QStringList kNumbers = {
     "5' or '1'='1",
     "１２",  // full-width digits
     "0.5",
+    "0.004",   // an amount of 0 in cents, a quantity or price above 0
+    "12.346",  // an amount of 12.35 in cents
 };
 
 // How a case must end: the one message shown (a refusal or the success text).
@@ -81,6 +85,11 @@ Expected refusing(const QMap<QString, QString>& refused, const QString& success)
 QString asNumber(const QString& typed) {
     const QString t = typed.trimmed();
     return t.isEmpty() ? QString("0") : db::FormatGeneral(t.toDouble());
+}
+
+// The amount of money an accepted text was booked as: in cents.
+QString asCents(const QString& typed) {
+    return db::FormatGeneral(RoundTo2(asNumber(typed).toDouble()));
 }
 
 class AssetInputTest : public ::testing::Test {
@@ -202,6 +211,11 @@ TEST_F(AssetInputTest, PhysicalPurchase) {
             return std::pair{newestAsset(column, "acctbk_item<>11"), asNumber(t)};
         });
     };
+    const auto money = [this](const QString& column) {
+        return Stored([this, column](const QString& t) {
+            return std::pair{newestAsset(column, "acctbk_item<>11"), asCents(t)};
+        });
+    };
 
     table<TSeqFixedInForm>(
         "EName", kTexts, owned, [](auto& w, const QString& t) { w.EName->setText(t); },
@@ -273,7 +287,7 @@ TEST_F(AssetInputTest, PhysicalPurchase) {
                   {"5' or '1'='1", total},
                   {"１２", total}},
                  kBought),
-        kBought, number("buy_charge_all"));
+        kBought, money("buy_charge_all"));
 
     // With a loan the down payment and the loan follow each other live: a
     // box the other one overflows is put back with its warning, and a text
@@ -287,26 +301,30 @@ TEST_F(AssetInputTest, PhysicalPurchase) {
     QMap<QString, QString> badLoan;
     for (const QString& t : kNumbers) badLoan[t] = loan;  // replaced by 0 at once
     badLoan.remove("0.5");
+    badLoan.remove("12.346");  // 12.35, the down payment 87.65
     for (const QString& t : huge) badLoan[t] = overLoan;
     badLoan["-5"] = overFirst;  // the down payment would become 105
+    // Both boxes hold cents: what one leaves over the other is rounded again.
+    const auto split = [this](double first) {
+        return std::pair{newestAsset("pay_first", "acctbk_item<>11") + "+" +
+                             newestAsset("pay_borrow", "acctbk_item<>11"),
+                         db::FormatGeneral(first) + "+" + db::FormatGeneral(RoundTo2(100 - first))};
+    };
     table<TSeqFixedInForm>(
         "EPayBorrow", kNumbers, onLoan, [](auto& w, const QString& t) { w.EPayBorrow->setText(t); },
-        refusing(badLoan, kBought), kBought, [this](const QString&) {
-            return std::pair{newestAsset("pay_first", "acctbk_item<>11") + "+" +
-                                 newestAsset("pay_borrow", "acctbk_item<>11"),
-                             QString("99.5+0.5")};
-        });
+        refusing(badLoan, kBought), kBought,
+        [split](const QString& t) { return split(RoundTo2(100 - asCents(t).toDouble())); });
 
     QMap<QString, QString> badFirst;
     for (const QString& t : huge) badFirst[t] = overFirst;
     badFirst["-5"] = overLoan;  // the loan would become 105
     table<TSeqFixedInForm>(
         "EPayFirst", kNumbers, onLoan, [](auto& w, const QString& t) { w.EPayFirst->setText(t); },
-        refusing(badFirst, kBought), kBought, [this](const QString& t) {
-            const QString first = t == "0.5" ? "0.5" : "0";  // else replaced by 0
-            return std::pair{newestAsset("pay_first", "acctbk_item<>11") + "+" +
-                                 newestAsset("pay_borrow", "acctbk_item<>11"),
-                             first + "+" + db::FormatGeneral(100 - first.toDouble())};
+        refusing(badFirst, kBought), kBought, [split](const QString& t) {
+            // A text that reads as no number is replaced by 0 at once.
+            bool ok = false;
+            const double first = t.trimmed().toDouble(&ok);
+            return split(ok ? RoundTo2(first) : 0);
         });
 
     const QString noLoanName = "请输入贷款名称";
@@ -364,8 +382,7 @@ TEST_F(AssetInputTest, InvestmentPurchase) {
     const QString count = "买入数量必须大于0,请重新输入";
     QMap<QString, QString> badCount;
     for (const QString& t : kNumbers) badCount[t] = count;
-    badCount.remove("99999999999");
-    badCount.remove("0.5");
+    for (const char* t : {"99999999999", "0.5", "0.004", "12.346"}) badCount.remove(t);
     table<TSeqInvestInForm>(
         "EBuyCountAll", kNumbers, investIn,
         [](auto& w, const QString& t) {
@@ -377,8 +394,7 @@ TEST_F(AssetInputTest, InvestmentPurchase) {
     const QString charge = "买入支付必须大于0，请重新输入";
     QMap<QString, QString> badCharge;
     for (const QString& t : kNumbers) badCharge[t] = charge;
-    badCharge.remove("99999999999");
-    badCharge.remove("0.5");
+    for (const char* t : {"99999999999", "0.5", "12.346"}) badCharge.remove(t);
     badCharge[""] = badCharge["   "] = "请输入买入支付";
     table<TSeqInvestInForm>(
         "EBuyChargeAll", kNumbers, investIn,
@@ -386,13 +402,14 @@ TEST_F(AssetInputTest, InvestmentPurchase) {
             w.EBuyChargeAll->setText(t);
             w.EPriceNow->setText("10");
         },
-        refusing(badCharge, kBought), kBought, number("buy_charge_all"));
+        refusing(badCharge, kBought), kBought, [this](const QString& t) {
+            return std::pair{newestAsset("buy_charge_all"), asCents(t)};
+        });
 
     const QString price = "当前实际单价必须大于0,请重新输入";
     QMap<QString, QString> badPrice;
     for (const QString& t : kNumbers) badPrice[t] = price;
-    badPrice.remove("99999999999");
-    badPrice.remove("0.5");
+    for (const char* t : {"99999999999", "0.5", "0.004", "12.346"}) badPrice.remove(t);
     badPrice[""] = badPrice["   "] = "请输入当前实际单价";
     table<TSeqInvestInForm>(
         "EPriceNow", kNumbers, investIn, [](auto& w, const QString& t) { w.EPriceNow->setText(t); },
@@ -433,10 +450,11 @@ TEST_F(AssetInputTest, PhysicalAndInvestmentSale) {
         const QString over = "卖出数量不能超过当前数量";
         QMap<QString, QString> badCount;
         for (const QString& t : kNumbers) badCount[t] = count;
-        badCount.remove("0.5");
+        for (const char* t : {"0.5", "0.004", "12.346"}) badCount.remove(t);
         for (const char* t : {"123456789012345678901234567890", "99999999999",
                                  "99999999999.5", "1e5", "inf"})
             badCount[t] = over;
+        if (win.assetsId == kCar) badCount["12.346"] = over;  // the car is one unit
         table<TSeqSellForm>(
             "ESellCount", kNumbers, win.make,
             [](auto& w, const QString& t) { w.ESellCount->setText(t); },
@@ -447,12 +465,13 @@ TEST_F(AssetInputTest, PhysicalAndInvestmentSale) {
         const QString value = "卖出金额不正确,请重新输入";
         QMap<QString, QString> badValue;
         for (const QString& t : kNumbers) badValue[t] = value;
-        for (const char* t : {"", "   ", "0", "99999999999", "0.5"}) badValue.remove(t);
+        for (const char* t : {"", "   ", "0", "99999999999", "0.5", "0.004", "12.346"})
+            badValue.remove(t);
         table<TSeqSellForm>(
             "ESellValue", kNumbers, win.make,
             [](auto& w, const QString& t) { w.ESellValue->setText(t); },
             refusing(badValue, sold), sold,
-            [this](const QString& t) { return std::pair{newest("amount"), asNumber(t)}; });
+            [this](const QString& t) { return std::pair{newest("amount"), asCents(t)}; });
     }
 }
 
@@ -476,11 +495,12 @@ TEST_F(AssetInputTest, AdditionalPayment) {
     QMap<QString, QString> bad;
     for (const QString& t : kNumbers) bad[t] = "请输入支付金额";
     bad.remove("0.5");
+    bad.remove("12.346");
     bad["99999999999"] = "支付资产金额不足,请重新选择支付资产";
     table<TSeqFixedAddPayForm>(
         "EBuyAddCharge", kNumbers, make,
         [](auto& w, const QString& t) { w.EBuyAddCharge->setText(t); }, refusing(bad, paid), paid,
-        [this](const QString& t) { return std::pair{newest("amount"), asNumber(t)}; });
+        [this](const QString& t) { return std::pair{newest("amount"), asCents(t)}; });
 }
 
 // ---- 实物类资产记帐－还贷款 (0 and an emptied box repay nothing)
@@ -504,7 +524,7 @@ TEST_F(AssetInputTest, LoanRepayment) {
         p.scalar("select return_borrow from assets where assets_id=" + QString::number(kHouse));
     QMap<QString, QString> bad;
     for (const QString& t : kNumbers) bad[t] = "请输入还贷金额";
-    for (const char* t : {"", "   ", "0", "0.5"}) bad.remove(t);
+    for (const char* t : {"", "   ", "0", "0.5", "0.004", "12.346"}) bad.remove(t);
     bad["99999999999"] = "支付资产金额不足,请重新选择支付资产";
     table<TSeqFixedRetBorrForm>(
         "EReturnBorrow", kNumbers, make,
@@ -513,7 +533,7 @@ TEST_F(AssetInputTest, LoanRepayment) {
             return std::pair{
                 p.scalar("select return_borrow from assets where assets_id=" +
                          QString::number(kHouse)),
-                db::FormatGeneral(repaidBefore.toDouble() + asNumber(t).toDouble())};
+                db::FormatGeneral(repaidBefore.toDouble() + asCents(t).toDouble())};
         });
 }
 
@@ -537,12 +557,11 @@ TEST_F(AssetInputTest, PhysicalIncome) {
         });
     QMap<QString, QString> bad;
     for (const QString& t : kNumbers) bad[t] = "收益金额不正确,请重新输入";
-    bad.remove("0.5");
-    bad.remove("99999999999");
+    for (const char* t : {"0.5", "99999999999", "12.346"}) bad.remove(t);
     table<TSeqFixedInComeForm>(
         "ESellValue", kNumbers, make, [](auto& w, const QString& t) { w.ESellValue->setText(t); },
         refusing(bad, earned), earned,
-        [this](const QString& t) { return std::pair{newest("amount"), asNumber(t)}; });
+        [this](const QString& t) { return std::pair{newest("amount"), asCents(t)}; });
 }
 
 // ---- 投资类资产记帐－其他收益, in cash and in units
@@ -575,19 +594,17 @@ TEST_F(AssetInputTest, InvestmentIncome) {
     const QString value = "收益金额必须大于0,请重新输入";
     QMap<QString, QString> bad;
     for (const QString& t : kNumbers) bad[t] = value;
-    bad.remove("0.5");
-    bad.remove("99999999999");
+    for (const char* t : {"0.5", "99999999999", "12.346"}) bad.remove(t);
     table<TSeqInvestInComeForm>(
         "EInComeValue", kNumbers, make("1"),
         [](auto& w, const QString& t) { w.EInComeValue->setText(t); }, refusing(bad, earned),
-        earned, [this](const QString& t) { return std::pair{newest("amount"), asNumber(t)}; });
+        earned, [this](const QString& t) { return std::pair{newest("amount"), asCents(t)}; });
 
     // Units: the value follows count × price live (clamped to the largest
     // amount), so a bad count or price mostly leaves a value of 0.
     QMap<QString, QString> badCount;
     for (const QString& t : kNumbers) badCount[t] = value;
-    badCount.remove("0.5");
-    badCount.remove("99999999999");
+    for (const char* t : {"0.5", "99999999999", "0.004", "12.346"}) badCount.remove(t);
     for (const char* t : {"123456789012345678901234567890", "99999999999.5", "1e5", "inf"})
         badCount[t] = "收益数量必须大于0,请重新输入";
     table<TSeqInvestInComeForm>(
@@ -597,8 +614,7 @@ TEST_F(AssetInputTest, InvestmentIncome) {
 
     QMap<QString, QString> badPrice;
     for (const QString& t : kNumbers) badPrice[t] = value;
-    badPrice.remove("0.5");
-    badPrice.remove("99999999999");
+    for (const char* t : {"0.5", "99999999999", "0.004", "12.346"}) badPrice.remove(t);
     for (const char* t : {"123456789012345678901234567890", "99999999999.5", "1e5", "inf"})
         badPrice[t] = "当前单价不正确,请重新输入";
     table<TSeqInvestInComeForm>(

@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "GridFixture.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/QueryModel.h"
@@ -25,42 +26,16 @@
 
 namespace {
 
-class DataGridFilterTest : public ::testing::Test {
+class DataGridFilterTest : public GridFixture {
 protected:
     void SetUp() override {
-        QString error;
-        ASSERT_TRUE(dir.isValid());
-        ASSERT_TRUE(conn.create(dir.filePath("f.db"), "k", error)) << error.toStdString();
-        ASSERT_TRUE(conn.execScript(
-            "create table t (id integer, kind text, name text, amount real, day text);"
-            "insert into t values (1, '支出', '小红', 10.5, '2024-03-01');"
-            "insert into t values (2, '收入', '小明', 1000, '2024-03-02');"
-            "insert into t values (3, '支出', '小红', 2, '2024-03-02');"
-            "insert into t values (4, '支出', '小明', -3, '2024-03-03');"
-            "insert into t values (5, '收入', null, 7, '2024-03-03');",
-            error))
-            << error.toStdString();
-        query.setConnection(&conn);
-        query.setSql("select id, kind, name, amount, day from t order by id");
-        model.setQuery(&query);
-        grid = new TDataGrid;
-        grid->setObjectName("Grid");
+        Build(GridRowsScript("小红", "小明", "小红", "小明"));
         box->setContentsMargins(0, 0, 0, 0);
-        box->addWidget(grid);
-        grid->setDataSource(&model);
-        QString err;
-        ASSERT_TRUE(query.open(err)) << err.toStdString();
         grid->setCaption("kind", "类型");
         grid->setCaption("name", "操作员");
         grid->setCaption("day", "日期");
         grid->setFilterFields({"kind", "name", "day"});
         grid->setFooterSum("amount", {}, [](double s) { return "合计:" + QString::number(s); });
-        QApplication::processEvents();
-    }
-
-    void show(int width = 700) {
-        window.resize(width, 300);
-        window.show();
         QApplication::processEvents();
     }
 
@@ -88,14 +63,6 @@ protected:
     }
 
     QWidget* line() const { return window.findChild<QWidget*>("GridFilters"); }
-
-    QTemporaryDir dir;
-    db::Connection conn;
-    db::Query query;
-    db::QueryModel model;
-    QWidget window;
-    QVBoxLayout* box = new QVBoxLayout(&window);
-    TDataGrid* grid = nullptr;
 };
 
 // Pixels of the mark's colour in the button at the right end of a column's title.

@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "GridFixture.h"
 #include "RowByRowGrid.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -26,36 +27,9 @@
 
 namespace {
 
-class DataGridTest : public ::testing::Test {
+class DataGridTest : public GridFixture {
 protected:
-    void SetUp() override {
-        QString error;
-        ASSERT_TRUE(dir.isValid());
-        ASSERT_TRUE(conn.create(dir.filePath("g.db"), "k", error)) << error.toStdString();
-        ASSERT_TRUE(conn.execScript(
-            "create table t (id integer, kind text, name text, amount real, day text);"
-            "insert into t values (1, '支出', '餐饮', 10.5, '2024-03-01');"
-            "insert into t values (2, '收入', '工资', 1000, '2024-03-02');"
-            "insert into t values (3, '支出', '交通', 2, '2024-03-02');"
-            "insert into t values (4, '支出', '餐饮', -3, '2024-03-03');"
-            "insert into t values (5, '收入', null, 7, '2024-03-03');",
-            error))
-            << error.toStdString();
-        query.setConnection(&conn);
-        query.setSql("select id, kind, name, amount, day from t order by id");
-        model.setQuery(&query);
-        grid = new TDataGrid;
-        grid->setObjectName("Grid");
-        box->addWidget(grid);
-        grid->setDataSource(&model);
-        reopen();
-    }
-
-    void reopen() {
-        QString error;
-        ASSERT_TRUE(query.open(error)) << error.toStdString();
-        QApplication::processEvents();
-    }
+    void SetUp() override { Build(GridRowsScript()); }
 
     // The ids of the data rows in view order; a group's heading as "[kind]",
     // its footer as "=".
@@ -73,14 +47,6 @@ protected:
         }
         return out;
     }
-
-    QTemporaryDir dir;
-    db::Connection conn;
-    db::Query query;
-    db::QueryModel model;
-    QWidget window;
-    QVBoxLayout* box = new QVBoxLayout(&window);
-    TDataGrid* grid = nullptr;
 };
 
 TEST_F(DataGridTest, ValueFiltersOfferTheColumnsDistinctValuesAndCombine) {
@@ -257,8 +223,9 @@ TEST_F(DataGridTest, ContentsWidthsEqualTheDelegatesRowByRow) {
         SCOPED_TRACE(grouped ? "grouped, with footers" : "plain");
         if (grouped) {
             g->setGroupField("kind");
-            g->setFooterSum("amount", [](double s) { return "小计 " + QString::number(s, 'f', 2); },
-                            [](double s) { return QString::number(s); });
+            g->setFooterSum(
+                "amount", [](double s) { return "小计 " + QString::number(s, 'f', 2); },
+                [](double s) { return QString::number(s); });
         }
         for (int c = 0; c < model.columnCount(); ++c) {
             SCOPED_TRACE(c);
@@ -302,8 +269,8 @@ TEST_F(DataGridTest, WorkbookWritesEveryGroupCollapsedOrNot) {
     ASSERT_TRUE(grid->ExportToXlsx(file, error)) << error.toStdString();
     const auto cells = xlsx_test::readSheet(file);
     const QList<QStringList> expected = {
-        {"name", "amount"}, {"类别 : 收入", ""}, {"工资", "#1000"},  {"", "#7"},
-        {"", "小计1007"},   {"类别 : 支出", ""}, {"餐饮", "#10.5"},  {"交通", "#2"},
+        {"name", "amount"}, {"类别 : 收入", ""}, {"工资", "#1000"},      {"", "#7"},
+        {"", "小计1007"},   {"类别 : 支出", ""}, {"餐饮", "#10.5"},      {"交通", "#2"},
         {"餐饮", "#-3"},    {"", "小计9.5"},     {"合计", "合计1016.5"},
     };
     for (int r = 0; r < expected.size(); ++r)

@@ -15,6 +15,7 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include "GridFixture.h"
 #include "RowByRowGrid.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -25,42 +26,9 @@ namespace {
 
 constexpr int kAmount = 3;
 
-class DataGridViewTest : public ::testing::Test {
+class DataGridViewTest : public GridFixture {
 protected:
-    void SetUp() override {
-        QString error;
-        ASSERT_TRUE(dir.isValid());
-        ASSERT_TRUE(conn.create(dir.filePath("g.db"), "k", error)) << error.toStdString();
-        ASSERT_TRUE(conn.execScript(
-            "create table t (id integer, kind text, name text, amount real, day text);"
-            "insert into t values (1, '支出', '餐饮', 10.5, '2024-03-01');"
-            "insert into t values (2, '收入', '工资', 1000, '2024-03-02');"
-            "insert into t values (3, '支出', '交通', 2, '2024-03-02');"
-            "insert into t values (4, '支出', '餐饮', -3, '2024-03-03');"
-            "insert into t values (5, '收入', null, 7, '2024-03-03');",
-            error))
-            << error.toStdString();
-        query.setConnection(&conn);
-        query.setSql("select id, kind, name, amount, day from t order by id");
-        model.setQuery(&query);
-        grid = new RowByRowGrid;
-        grid->setObjectName("Grid");
-        box->addWidget(grid);
-        grid->setDataSource(&model);
-        reopen();
-    }
-
-    void reopen() {
-        QString error;
-        ASSERT_TRUE(query.open(error)) << error.toStdString();
-        QApplication::processEvents();
-    }
-
-    void show(int width = 700, int height = 300) {
-        window.resize(width, height);
-        window.show();
-        QApplication::processEvents();
-    }
+    void SetUp() override { grid = Build<RowByRowGrid>(GridRowsScript()); }
 
     // The id of a source row, or -1.
     int id(int src) const { return src < 0 ? -1 : db::Field(query.value(src, 0)).asInteger(); }
@@ -103,12 +71,6 @@ protected:
 
     QWidget* sumsBar() const { return window.findChild<QWidget*>("GridSums"); }
 
-    QTemporaryDir dir;
-    db::Connection conn;
-    db::Query query;
-    db::QueryModel model;
-    QWidget window;
-    QVBoxLayout* box = new QVBoxLayout(&window);
     RowByRowGrid* grid = nullptr;
 };
 

@@ -198,11 +198,7 @@ protected:
     }
 
     static void pick(QWidget& w, QAbstractButton* select, const QString& id) {
-        PickNextAsset(id);
-        select->click();
-        w.activateWindow();
-        QApplication::setActiveWindow(&w);
-        QApplication::processEvents();
+        PickAsset(w, select, id);
     }
     // The window with its asset chosen and a booking typed, paid from or into 钱包.
     std::unique_ptr<TSeqExistAssetsForm> typed(const WindowKind& k) {

@@ -37,14 +37,6 @@ const QString kCash = "钱包";     // asset 1, balance 100.1
 const QString kAdmin = "管理员";  // member 100000
 const QString kConfirm = "?:确认要保存本次操作吗？";
 
-const QStringList kAssetColumns = {
-    "assets_id",      "assets_name",    "acctbk_item",    "user_id",        "status",
-    "create_date",    "unit",           "count_now",      "price_now",      "balance",
-    "assets_nbr",     "buy_count_all",  "buy_add_charge", "buy_cost_price", "buy_charge_all",
-    "sell_count_all", "sell_price_all", "sell_value_all", "diff_type",      "diff_value",
-    "pay_type",       "pay_first",      "pay_assets_id",  "pay_borrow",     "borrow_assets_id",
-    "return_borrow",  "return_state",   "bank_id",        "other_income"};
-
 class AssetPaymentsTest : public MoneyFixture {
 protected:
     void SetUp() override {
@@ -52,31 +44,10 @@ protected:
         p.exec("update Seq set SeqId=100 where SeqType=3");
     }
 
-    // An asset row: every column 0 (texts empty) unless given.
-    void addRow(int id, const QMap<QString, QString>& values) {
-        QStringList v;
-        for (const QString& c : kAssetColumns) {
-            QString x = values.value(c, "0");
-            if (c == "assets_id") x = QString::number(id);
-            if (c == "user_id" && !values.contains(c)) x = "100000";
-            if (c == "unit" && !values.contains(c)) x = "1";
-            if (c == "assets_name" || c == "assets_nbr" || c == "create_date")
-                x = "'" + values.value(c, c == "create_date" ? "2024-01-01 00:00:00" : "") + "'";
-            v << x;
-        }
-        p.exec("insert into assets values (" + v.join(",") + ")");
-    }
-
     static void pickNext(const QString& id) { PickNextAsset(id); }
-    // Chooses the asset through the picker; the window is made active again
-    // afterwards, as the closing of the modal picker leaves it offscreen.
     template <class W>
     static void pick(W& w, const QString& id) {
-        pickNext(id);
-        w.SpSelect->click();
-        w.activateWindow();
-        QApplication::setActiveWindow(&w);
-        QApplication::processEvents();
+        PickAsset(w, w.SpSelect, id);
     }
     // The ids the next picker offers; it is then cancelled.
     static void listNext(QStringList& ids) {

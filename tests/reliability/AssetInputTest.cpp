@@ -52,18 +52,9 @@ constexpr int kInvest = 14;
 
 // What may be set into an amount or quantity edit.
 const QStringList kNumbers = {
-    "",
-    "   ",
-    "abc",
-    "-5",
-    "123456789012345678901234567890",
-    "0",
-    "99999999999",
-    "99999999999.5",
-    "1e5",
-    "inf",
-    "12,5",
-    "5' or '1'='1",
+    "",       "   ",          "abc",           "-5",  "123456789012345678901234567890",
+    "0",      "99999999999",  "99999999999.5", "1e5", "inf",
+    "12,5",   "5' or '1'='1",
     "１２",  // full-width digits
     "0.5",
     "0.004",   // an amount of 0 in cents, a quantity or price above 0
@@ -108,11 +99,7 @@ protected:
     // Chooses the asset through the picker, answered by a timer.
     template <class W>
     static void pick(W& w, int id) {
-        PickNextAsset(QString::number(id));
-        w.SpSelect->click();
-        w.activateWindow();
-        QApplication::setActiveWindow(&w);
-        QApplication::processEvents();
+        PickAsset(w, w.SpSelect, QString::number(id));
     }
 
     // The message texts shown since the last clear, questions left out.
@@ -225,7 +212,8 @@ TEST_F(AssetInputTest, PhysicalPurchase) {
         refusing({}, kBought), kBought, text("assets_nbr"));
     table<TSeqFixedInForm>(
         "MDesc", kTexts, owned, [](auto& w, const QString& t) { w.MDesc->setPlainText(t); },
-        refusing({}, kBought), kBought, [this](const QString& t) {
+        refusing({}, kBought), kBought,
+        [this](const QString& t) {
             return std::pair{newest("desc"), t.isEmpty() ? QString("<NULL>") : t};
         });
 
@@ -320,7 +308,8 @@ TEST_F(AssetInputTest, PhysicalPurchase) {
     badFirst["-5"] = overLoan;  // the loan would become 105
     table<TSeqFixedInForm>(
         "EPayFirst", kNumbers, onLoan, [](auto& w, const QString& t) { w.EPayFirst->setText(t); },
-        refusing(badFirst, kBought), kBought, [split](const QString& t) {
+        refusing(badFirst, kBought), kBought,
+        [split](const QString& t) {
             // A text that reads as no number is replaced by 0 at once.
             bool ok = false;
             const double first = t.trimmed().toDouble(&ok);
@@ -370,12 +359,12 @@ TEST_F(AssetInputTest, InvestmentPurchase) {
         "EName", kTexts, investIn, [](auto& w, const QString& t) { w.EName->setText(t); },
         refusing({{"", noName}, {"   ", noName}}, kBought), kBought, text("assets_name"));
     table<TSeqInvestInForm>(
-        "EAssetsNbr", kTexts, investIn,
-        [](auto& w, const QString& t) { w.EAssetsNbr->setText(t); }, refusing({}, kBought),
-        kBought, text("assets_nbr"));
+        "EAssetsNbr", kTexts, investIn, [](auto& w, const QString& t) { w.EAssetsNbr->setText(t); },
+        refusing({}, kBought), kBought, text("assets_nbr"));
     table<TSeqInvestInForm>(
         "MDesc", kTexts, investIn, [](auto& w, const QString& t) { w.MDesc->setPlainText(t); },
-        refusing({}, kBought), kBought, [this](const QString& t) {
+        refusing({}, kBought), kBought,
+        [this](const QString& t) {
             return std::pair{newest("desc"), t.isEmpty() ? QString("<NULL>") : t};
         });
 
@@ -402,7 +391,8 @@ TEST_F(AssetInputTest, InvestmentPurchase) {
             w.EBuyChargeAll->setText(t);
             w.EPriceNow->setText("10");
         },
-        refusing(badCharge, kBought), kBought, [this](const QString& t) {
+        refusing(badCharge, kBought), kBought,
+        [this](const QString& t) {
             return std::pair{newestAsset("buy_charge_all"), asCents(t)};
         });
 
@@ -441,7 +431,8 @@ TEST_F(AssetInputTest, PhysicalAndInvestmentSale) {
         SCOPED_TRACE(win.name);
         table<TSeqSellForm>(
             "MDesc", kTexts, win.make, [](auto& w, const QString& t) { w.MDesc->setPlainText(t); },
-            refusing({}, sold), sold, [this](const QString& t) {
+            refusing({}, sold), sold,
+            [this](const QString& t) {
                 return std::pair{newest("desc"), t.isEmpty() ? QString("<NULL>") : t};
             });
 
@@ -451,15 +442,17 @@ TEST_F(AssetInputTest, PhysicalAndInvestmentSale) {
         QMap<QString, QString> badCount;
         for (const QString& t : kNumbers) badCount[t] = count;
         for (const char* t : {"0.5", "0.004", "12.346"}) badCount.remove(t);
-        for (const char* t : {"123456789012345678901234567890", "99999999999",
-                                 "99999999999.5", "1e5", "inf"})
+        for (const char* t :
+             {"123456789012345678901234567890", "99999999999", "99999999999.5", "1e5", "inf"})
             badCount[t] = over;
         if (win.assetsId == kCar) badCount["12.346"] = over;  // the car is one unit
         table<TSeqSellForm>(
             "ESellCount", kNumbers, win.make,
-            [](auto& w, const QString& t) { w.ESellCount->setText(t); },
-            refusing(badCount, sold), sold,
-            [this](const QString& t) { return std::pair{newest("curr_count"), asNumber(t)}; });
+            [](auto& w, const QString& t) { w.ESellCount->setText(t); }, refusing(badCount, sold),
+            sold,
+            [this](const QString& t) {
+                return std::pair{newest("curr_count"), asNumber(t)};
+            });
 
         // The value may be 0; a text typing could not leave is refused.
         const QString value = "卖出金额不正确,请重新输入";
@@ -469,9 +462,11 @@ TEST_F(AssetInputTest, PhysicalAndInvestmentSale) {
             badValue.remove(t);
         table<TSeqSellForm>(
             "ESellValue", kNumbers, win.make,
-            [](auto& w, const QString& t) { w.ESellValue->setText(t); },
-            refusing(badValue, sold), sold,
-            [this](const QString& t) { return std::pair{newest("amount"), asCents(t)}; });
+            [](auto& w, const QString& t) { w.ESellValue->setText(t); }, refusing(badValue, sold),
+            sold,
+            [this](const QString& t) {
+                return std::pair{newest("amount"), asCents(t)};
+            });
     }
 }
 
@@ -489,7 +484,8 @@ TEST_F(AssetInputTest, AdditionalPayment) {
     };
     table<TSeqFixedAddPayForm>(
         "MDesc", kTexts, make, [](auto& w, const QString& t) { w.MDesc->setPlainText(t); },
-        refusing({}, paid), paid, [this](const QString& t) {
+        refusing({}, paid), paid,
+        [this](const QString& t) {
             return std::pair{newest("desc"), t.isEmpty() ? QString("<NULL>") : t};
         });
     QMap<QString, QString> bad;
@@ -500,7 +496,9 @@ TEST_F(AssetInputTest, AdditionalPayment) {
     table<TSeqFixedAddPayForm>(
         "EBuyAddCharge", kNumbers, make,
         [](auto& w, const QString& t) { w.EBuyAddCharge->setText(t); }, refusing(bad, paid), paid,
-        [this](const QString& t) { return std::pair{newest("amount"), asCents(t)}; });
+        [this](const QString& t) {
+            return std::pair{newest("amount"), asCents(t)};
+        });
 }
 
 // ---- 实物类资产记帐－还贷款 (0 and an emptied box repay nothing)
@@ -517,7 +515,8 @@ TEST_F(AssetInputTest, LoanRepayment) {
     };
     table<TSeqFixedRetBorrForm>(
         "MDesc", kTexts, make, [](auto& w, const QString& t) { w.MDesc->setPlainText(t); },
-        refusing({}, repaid), repaid, [this](const QString& t) {
+        refusing({}, repaid), repaid,
+        [this](const QString& t) {
             return std::pair{newest("desc"), t.isEmpty() ? QString("<NULL>") : t};
         });
     const QString repaidBefore =
@@ -529,11 +528,11 @@ TEST_F(AssetInputTest, LoanRepayment) {
     table<TSeqFixedRetBorrForm>(
         "EReturnBorrow", kNumbers, make,
         [](auto& w, const QString& t) { w.EReturnBorrow->setText(t); }, refusing(bad, repaid),
-        repaid, [this, repaidBefore](const QString& t) {
-            return std::pair{
-                p.scalar("select return_borrow from assets where assets_id=" +
-                         QString::number(kHouse)),
-                db::FormatGeneral(repaidBefore.toDouble() + asCents(t).toDouble())};
+        repaid,
+        [this, repaidBefore](const QString& t) {
+            return std::pair{p.scalar("select return_borrow from assets where assets_id=" +
+                                      QString::number(kHouse)),
+                             db::FormatGeneral(repaidBefore.toDouble() + asCents(t).toDouble())};
         });
 }
 
@@ -552,7 +551,8 @@ TEST_F(AssetInputTest, PhysicalIncome) {
     };
     table<TSeqFixedInComeForm>(
         "MDesc", kTexts, make, [](auto& w, const QString& t) { w.MDesc->setPlainText(t); },
-        refusing({}, earned), earned, [this](const QString& t) {
+        refusing({}, earned), earned,
+        [this](const QString& t) {
             return std::pair{newest("desc"), t.isEmpty() ? QString("<NULL>") : t};
         });
     QMap<QString, QString> bad;
@@ -561,7 +561,9 @@ TEST_F(AssetInputTest, PhysicalIncome) {
     table<TSeqFixedInComeForm>(
         "ESellValue", kNumbers, make, [](auto& w, const QString& t) { w.ESellValue->setText(t); },
         refusing(bad, earned), earned,
-        [this](const QString& t) { return std::pair{newest("amount"), asCents(t)}; });
+        [this](const QString& t) {
+            return std::pair{newest("amount"), asCents(t)};
+        });
 }
 
 // ---- 投资类资产记帐－其他收益, in cash and in units
@@ -587,7 +589,8 @@ TEST_F(AssetInputTest, InvestmentIncome) {
     };
     table<TSeqInvestInComeForm>(
         "MDesc", kTexts, make("1"), [](auto& w, const QString& t) { w.MDesc->setPlainText(t); },
-        refusing({}, earned), earned, [this](const QString& t) {
+        refusing({}, earned), earned,
+        [this](const QString& t) {
             return std::pair{newest("desc"), t.isEmpty() ? QString("<NULL>") : t};
         });
 
@@ -598,7 +601,10 @@ TEST_F(AssetInputTest, InvestmentIncome) {
     table<TSeqInvestInComeForm>(
         "EInComeValue", kNumbers, make("1"),
         [](auto& w, const QString& t) { w.EInComeValue->setText(t); }, refusing(bad, earned),
-        earned, [this](const QString& t) { return std::pair{newest("amount"), asCents(t)}; });
+        earned,
+        [this](const QString& t) {
+            return std::pair{newest("amount"), asCents(t)};
+        });
 
     // Units: the value follows count × price live (clamped to the largest
     // amount), so a bad count or price mostly leaves a value of 0.
@@ -610,7 +616,10 @@ TEST_F(AssetInputTest, InvestmentIncome) {
     table<TSeqInvestInComeForm>(
         "EInComeCount", kNumbers, make("2"),
         [](auto& w, const QString& t) { w.EInComeCount->setText(t); }, refusing(badCount, earned),
-        earned, [this](const QString& t) { return std::pair{newest("curr_count"), asNumber(t)}; });
+        earned,
+        [this](const QString& t) {
+            return std::pair{newest("curr_count"), asNumber(t)};
+        });
 
     QMap<QString, QString> badPrice;
     for (const QString& t : kNumbers) badPrice[t] = value;
@@ -620,7 +629,10 @@ TEST_F(AssetInputTest, InvestmentIncome) {
     table<TSeqInvestInComeForm>(
         "ECurrPrice", kNumbers, make("2"),
         [](auto& w, const QString& t) { w.ECurrPrice->setText(t); }, refusing(badPrice, earned),
-        earned, [this](const QString& t) { return std::pair{newest("curr_price"), asNumber(t)}; });
+        earned,
+        [this](const QString& t) {
+            return std::pair{newest("curr_price"), asNumber(t)};
+        });
 }
 
 }  // namespace

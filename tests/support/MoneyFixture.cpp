@@ -17,6 +17,27 @@ void MoneyFixture::addAsset(int id, const QString& name, int item, const QString
                .arg(number));
 }
 
+void MoneyFixture::addRow(int id, const QMap<QString, QString>& values) {
+    static const QStringList columns = {
+        "assets_id",      "assets_name",    "acctbk_item",    "user_id",        "status",
+        "create_date",    "unit",           "count_now",      "price_now",      "balance",
+        "assets_nbr",     "buy_count_all",  "buy_add_charge", "buy_cost_price", "buy_charge_all",
+        "sell_count_all", "sell_price_all", "sell_value_all", "diff_type",      "diff_value",
+        "pay_type",       "pay_first",      "pay_assets_id",  "pay_borrow",     "borrow_assets_id",
+        "return_borrow",  "return_state",   "bank_id",        "other_income"};
+    QStringList v;
+    for (const QString& c : columns) {
+        QString x = values.value(c, "0");
+        if (c == "assets_id") x = QString::number(id);
+        if (c == "user_id" && !values.contains(c)) x = "100000";
+        if (c == "unit" && !values.contains(c)) x = "1";
+        if (c == "assets_name" || c == "assets_nbr" || c == "create_date")
+            x = "'" + values.value(c, c == "create_date" ? "2024-01-01 00:00:00" : "") + "'";
+        v << x;
+    }
+    p.exec("insert into assets values (" + v.join(",") + ")");
+}
+
 QString MoneyFixture::balance(int id) {
     return p.scalar(QString("select balance from assets where assets_id=%1").arg(id));
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -17,6 +18,9 @@ protected:
     // account item `item`, with `number` as its account number.
     void addAsset(int id, const QString& name, int item, const QString& balance,
                   const QString& number = {});
+    // An asset row of any kind: every column 0 (texts empty) unless given;
+    // member 100000, unit 1, created 2024-01-01 by default.
+    void addRow(int id, const QMap<QString, QString>& values);
     // The stored balance of an asset, as text.
     QString balance(int id);
     bool safetyCopyTaken();

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QString>
 #include <QTimer>
@@ -26,4 +27,15 @@ inline void PickNextAsset(const QString& id) {
         }
         dlg->reject();
     });
+}
+
+// Chooses the asset with that id through the window's picker button; the
+// window is made active again, as the closing of the modal picker leaves it
+// offscreen.
+inline void PickAsset(QWidget& window, QAbstractButton* select, const QString& id) {
+    PickNextAsset(id);
+    select->click();
+    window.activateWindow();
+    QApplication::setActiveWindow(&window);
+    QApplication::processEvents();
 }

@@ -7,6 +7,8 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMap>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <functional>
 
@@ -118,25 +120,147 @@ TEST_F(PickerTest, CaptionsAndTheMoneyLayout) {
     TSelectAssetsForm picker;
     picker.FAssetsType = "1";
     QStringList shownCaptions;
-    int nameWidth = 0;
+    QList<int> widths;
+    int room = 0;
     whenShown<TSelectAssetsForm>([&](TSelectAssetsForm& d) {
+        QApplication::processEvents();  // the widths set after the list
         TDataGrid* g = d.dxDBGrid1;
         QHeaderView* h = g->horizontalHeader();
         for (int v = 0; v < h->count(); ++v) {
             const int col = h->logicalIndex(v);
-            if (!g->isColumnHidden(col))
-                shownCaptions << g->model()->headerData(col, Qt::Horizontal).toString();
+            if (g->isColumnHidden(col)) continue;
+            shownCaptions << g->model()->headerData(col, Qt::Horizontal).toString();
+            widths << g->columnWidth(col);
         }
-        nameWidth = g->columnWidth(p.model().ADSelectAssets.fieldIndex("assets_name"));
+        room = g->viewport()->width();
         d.SpOut->click();
     });
     picker.exec();
     EXPECT_EQ(picker.windowTitle(), "选择资产");
     EXPECT_EQ(shownCaptions, QStringList({"资产科目", "资产名称", "资产金额"}));
-    EXPECT_EQ(nameWidth, 300);
+    // 170, 300 and 150, grown alike to fill the grid.
+    ASSERT_EQ(widths.size(), 3);
+    EXPECT_EQ(widths[0] + widths[1] + widths[2], room);
+    EXPECT_GT(room, 620);
+    EXPECT_NEAR(widths[1] * 170.0 / widths[0], 300, 2);
+    EXPECT_NEAR(widths[2] * 170.0 / widths[0], 150, 2);
     EXPECT_EQ(picker.SpOk->text(), "确定");
     EXPECT_EQ(picker.SpOut->text(), "取消");
     EXPECT_EQ(picker.SpQryDetail->text(), "查询资产详细信息");
+}
+
+// The delegates' own option set-up, which they keep protected.
+struct StyledDelegate : QStyledItemDelegate {
+    using QStyledItemDelegate::initStyleOption;
+};
+
+TEST_F(PickerTest, AmountsAsMoneyQuantitiesRightAlignedColumnsFillTheGrid) {
+    p.exec("insert into assets select 5, '城东花园三室两厅住房', 21, 100000, 0, "
+           "'2024-01-01 00:00:00', 1, 12, 106666.71, 1280000.5, 'F-1', 12, 0, 0, 0, 0, 0, 0, 0, "
+           "0, 1, 0, 0, 0, 0, 0, 0, 0, 0");
+    asset(6, "藏品", 21);
+    TSelectAssetsForm picker;
+    picker.FAssetsType = "2";
+    QMap<QString, QString> text;
+    QMap<QString, int> align;
+    int sum = 0, room = 0;
+    QStringList cut;
+    whenShown<TSelectAssetsForm>([&](TSelectAssetsForm& d) {
+        QApplication::processEvents();
+        TDataGrid* g = d.dxDBGrid1;
+        const db::Query& q = p.model().ADSelectAssets;
+        for (const char* f : {"name", "assets_name", "balance", "count_now", "price_now"}) {
+            const QModelIndex i = g->model()->index(g->viewRow(0), q.fieldIndex(f));
+            auto* styled = qobject_cast<QStyledItemDelegate*>(g->itemDelegateForIndex(i));
+            ASSERT_NE(styled, nullptr);
+            QStyleOptionViewItem o;
+            o.initFrom(g);
+            (styled->*(&StyledDelegate::initStyleOption))(&o, i);
+            text[f] = o.text;
+            align[f] = int(o.displayAlignment & Qt::AlignHorizontal_Mask);
+        }
+        QHeaderView* h = g->horizontalHeader();
+        for (int v = 0; v < h->count(); ++v) {
+            const int c = h->logicalIndex(v);
+            if (g->isColumnHidden(c)) continue;
+            sum += g->columnWidth(c);
+            if (g->columnWidth(c) < g->sizeHintForColumn(c)) cut << q.fieldNames()[c];
+        }
+        room = g->viewport()->width();
+        d.SpOut->click();
+    });
+    picker.exec();
+    EXPECT_EQ(text["balance"], "￥1,280,000.50");
+    EXPECT_EQ(text["price_now"], "￥106,666.71");
+    EXPECT_EQ(text["count_now"], "12");
+    EXPECT_EQ(text["assets_name"], "城东花园三室两厅住房");
+    for (const char* f : {"balance", "price_now", "count_now"})
+        EXPECT_EQ(align[f], int(Qt::AlignRight)) << f;
+    EXPECT_EQ(align["name"], int(Qt::AlignLeft));
+    EXPECT_EQ(sum, room) << "the columns share the grid's width";
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(',').toStdString();
+}
+
+TEST_F(PickerTest, TheKindLineSpansTheWholeRowUnderItsCells) {
+    asset(5, "房子", 21);
+    asset(6, "汽车", 22);
+    TSelectAssetsForm picker;
+    picker.FAssetsType = "2";
+    picker.resize(700, 400);
+    whenShown<TSelectAssetsForm>([&](TSelectAssetsForm& d) {
+        QApplication::processEvents();
+        auto* g = qobject_cast<TSelectAssetsGrid*>(d.dxDBGrid1);
+        ASSERT_NE(g, nullptr);
+        QApplication::setActiveWindow(&d);
+        g->setFocus(Qt::TabFocusReason);  // a cell would show its focus frame
+        // A narrow first column: the kind's name runs on past it.
+        g->setColumnWidth(p.model().ADSelectAssets.fieldIndex("name"), 24);
+        QApplication::processEvents();
+        const QImage img = g->viewport()->grab().toImage();
+        const QColor highlight = g->palette().color(QPalette::Highlight);
+        QList<int> edges;  // the right edge of every shown column, the grid line
+        QHeaderView* h = g->horizontalHeader();
+        for (int v = 0; v < h->count(); ++v) {
+            const int c = h->logicalIndex(v);
+            if (!g->isColumnHidden(c)) edges << g->columnViewportPosition(c) + g->columnWidth(c) - 1;
+        }
+        ASSERT_GE(edges.size(), 6);
+        for (int r = 0; r < 2; ++r) {
+            SCOPED_TRACE(r);
+            const QRect band = g->previewRect(r);
+            EXPECT_EQ(band.left(), 0);
+            EXPECT_EQ(band.width(), h->length());
+            EXPECT_EQ(band.top(), g->rowViewportPosition(r) + g->rowHeight(r) / 2);
+            const QColor back = img.pixelColor(edges.last() - 3, band.center().y());
+            if (r == 0) {
+                EXPECT_EQ(back, highlight) << "the chosen row, its kind line too";
+            }
+            // No column line crosses the band (beside the text).
+            const int textEnd = 8 + g->fontMetrics().horizontalAdvance("实物类资产") + 2;
+            int crossed = 0;
+            for (int x : edges.mid(0, edges.size() - 1)) {
+                if (x <= textEnd) continue;
+                ++crossed;
+                EXPECT_EQ(img.pixelColor(x, band.center().y()), back) << x;
+            }
+            EXPECT_GE(crossed, 3);
+            // The text goes on past the first column.
+            bool inked = false;
+            for (int x = edges[0] + 2; x < edges[0] + 40; ++x)
+                for (int y = band.top(); y <= band.bottom(); ++y)
+                    inked = inked || img.pixelColor(x, y) != back;
+            EXPECT_TRUE(inked);
+        }
+        // The chosen row is highlighted in every cell, without a focus frame
+        // round the current one: inside each cell's left edge, all highlight.
+        QList<int> insides = {1};
+        for (int i = 0; i + 1 < edges.size(); ++i) insides << edges[i] + 2;
+        for (int x : insides)
+            for (int y = 1; y < g->rowHeight(0) / 2 - 1; ++y)
+                EXPECT_EQ(img.pixelColor(x, y), highlight) << x << "," << y;
+        d.SpOut->click();
+    });
+    picker.exec();
 }
 
 TEST_F(PickerTest, AFailedListIsAWarning) {

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -14,9 +15,21 @@
 
 #include "bookkeeping/QueryAssetsDetailFrm.h"
 #include "bookkeeping/SelectAssetsFrm.h"
+#include "bookkeeping/SeqAssetsWrites.h"
+#include "bookkeeping/SeqFixedAddPayFrm.h"
+#include "bookkeeping/SeqFixedInComeFrm.h"
+#include "bookkeeping/SeqFixedRetBorrFrm.h"
+#include "bookkeeping/SeqFixedSellFrm.h"
+#include "core/AttachComboBox.h"
+#include "core/Codes.h"
+#include "core/PubDataBaseFun.h"
+#include "core/QuvanFun.h"
 #include "platform/db/Query.h"
+#include "platform/ui/CurrencyEdit.h"
 #include "platform/ui/DataGrid.h"
+#include "ShowWindow.h"
 #include "tests/support/MoneyFixture.h"
+#include "tests/support/PickerAnswer.h"
 
 namespace {
 
@@ -273,6 +286,173 @@ TEST_F(PickerTest, AFailedListIsAWarning) {
     EXPECT_EQ(p.prompts().last().kind, ui::PromptKind::Warning);
     EXPECT_EQ(p.prompts().last().text, "查询失败！");
     p.exec("alter table assets_gone rename to assets");
+}
+
+// ---- A loan left after the asset was sold out
+
+TEST_F(PickerTest, SoldOutAssetsWithAnOpenLoanAreOfferedOnlyForRepayment) {
+    asset(5, "房子", 21, 0, 1, 9);   // normal, loan outstanding
+    asset(6, "卖掉的房", 21, 2, 1, 10);  // sold out, loan outstanding
+    asset(7, "卖掉的车", 22, 2, 0, 11);  // sold out after its loan was closed
+    asset(8, "卖掉的铺", 21, 2, 0);      // sold out, bought without a loan
+    asset(12, "注销的房", 21, 1, 1, 12);  // cancelled
+    asset(13, "卖掉的股", 31, 2, 1, 13);  // an investment never has a loan to repay
+    const struct {
+        const char* name;
+        std::function<void(TSelectAssetsForm&)> filters;
+        QStringList ids;
+    } cases[] = {
+        {"repayment",
+         [](TSelectAssetsForm& f) {
+             f.FAssetsType = "2";
+             f.FReturnState = "1";
+             f.FSoldOutLoans = true;
+         },
+         {"5", "6"}},
+        {"no kind given: still physical assets only among the sold-out",
+         [](TSelectAssetsForm& f) { f.FSoldOutLoans = true; }, {"5", "6"}},
+        {"without it: status 0 only", [](TSelectAssetsForm& f) { f.FAssetsType = "2"; }, {"5"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(pick(c.filters, true)) << c.name;
+        EXPECT_EQ(listed(), c.ids) << c.name;
+    }
+}
+
+class SoldOutLoanTest : public PickerTest {
+protected:
+    void SetUp() override {
+        addAsset(1, "工资卡", 12, "500000", "6228");
+        p.exec("update Seq set SeqId=301 where SeqType=3");
+        asset(20, "汽车", 22);  // a car bought outright, still held
+    }
+    // A house bought for 300000, 200000 of it on a loan, as the purchase writes it.
+    int buyHouseOnLoan() {
+        FixedInBooking b;
+        b.seqDate = b.createDate = "2024-01-02";
+        b.userId = "100000";
+        b.paid = "100000";
+        b.payAssets = "1";
+        b.borrowed = "200000";
+        b.hasLoan = true;
+        b.count = "1";
+        b.cost = "300000";
+        AssetRow& a = b.asset;
+        a.assetsId = GetNextSeqId(p.model().AdQuery, codes::kCounterAsset);
+        a.assetsName = "住房";
+        a.acctbkItem = "21";
+        a.userId = "100000";
+        a.createDate = "2024-01-02 09:00:00";
+        a.countNow = a.buyCountAll = 1;
+        a.priceNow = a.balance = a.buyCostPrice = a.buyChargeAll = 300000;
+        a.payType = "2";
+        a.payFirst = 100000;
+        a.payAssetsId = "1";
+        a.payBorrow = 200000;
+        a.returnState = codes::kLoanOutstanding;
+        AssetRow& l = b.loan;
+        l.assetsId = GetNextSeqId(p.model().AdQuery, codes::kCounterAsset);
+        l.assetsName = "中国银行_购买住房贷款";
+        l.acctbkItem = "11";
+        l.userId = "100000";
+        l.createDate = a.createDate;
+        l.countNow = 1;
+        l.balance = -200000;
+        l.bankId = "3";
+        a.borrowAssetsId = QString::number(l.assetsId);
+        const BookingResult r = WriteFixedIn(p.model(), b);
+        EXPECT_TRUE(r.ok) << r.error.toStdString();
+        return a.assetsId;
+    }
+    // The ids the window's picker offers (it is then cancelled).
+    template <class W>
+    QStringList offeredBy(W& w) {
+        QStringList ids;
+        whenShown<TSelectAssetsForm>([&ids](TSelectAssetsForm& d) {
+            db::Query& q = QvModel->ADSelectAssets;
+            for (int r = 0; r < q.recordCount(); ++r)
+                ids << db::Field(q.value(r, q.fieldIndex("assets_id"))).asString();
+            d.SpOut->click();
+        });
+        w.SpSelect->click();
+        return ids;
+    }
+    template <class W>
+    void choose(W& w, const QString& id) {
+        PickNextAsset(id);
+        w.SpSelect->click();
+        QApplication::setActiveWindow(&w);
+        QApplication::processEvents();
+        ASSERT_EQ(w.AssetsId(), id);
+    }
+    using PickerTest::choose;
+    QString col(int id, const QString& column) {
+        return p.scalar(QString("select %1 from assets where assets_id=%2").arg(column).arg(id));
+    }
+};
+
+TEST_F(SoldOutLoanTest, AHouseSoldOutOnAnOpenLoanIsRepaidAndClosed) {
+    const int house = buyHouseOnLoan();  // 301, its loan 302
+    ASSERT_EQ(house, 301);
+    {
+        auto w = ShowActive<TSeqFixedSellForm>();
+        choose(*w, "301");
+        w->ESellCount->setText("1");
+        w->ESellValue->setText("350000");
+        choose(w->CBPayAssets, "工资卡");
+        choose(w->CBOperator, "管理员");
+        p.prompts().answerYes();
+        w->SpAdd->click();
+        ASSERT_EQ(messages().value(1), "0:卖出录入成功!");
+    }
+    // What the sale leaves: sold out, the loan as it was.
+    EXPECT_EQ(col(301, "status"), "2");
+    EXPECT_EQ(col(301, "return_state"), "1");
+    EXPECT_EQ(col(301, "borrow_assets_id"), "302");
+    EXPECT_EQ(balance(1), "750000");
+
+    // Every other window's picker offers assets of status 0 only.
+    EXPECT_EQ(offeredBy(*ShowActive<TSeqFixedSellForm>()), QStringList({"20"}));
+    EXPECT_EQ(offeredBy(*ShowActive<TSeqFixedAddPayForm>()), QStringList({"20"}));
+    EXPECT_EQ(offeredBy(*ShowActive<TSeqFixedInComeForm>()), QStringList({"20"}));
+
+    auto w = ShowActive<TSeqFixedRetBorrForm>();
+    EXPECT_EQ(offeredBy(*w), QStringList({"301"}));
+    choose(*w, "301");
+    EXPECT_EQ(w->findChild<QLineEdit*>("DEName")->text(), "住房");
+    EXPECT_EQ(w->findChild<QLineEdit*>("DEBorrName")->text(), "中国银行_购买住房贷款");
+    EXPECT_TRUE(w->EReturnBorrow->isEnabled());
+    EXPECT_TRUE(w->SpAdd->isEnabled());
+    auto repay = [&](const QString& amount, bool all) {
+        p.prompts().clear();
+        w->EReturnBorrow->setText(amount);
+        w->CHBIsAll->setChecked(all);
+        choose(w->CBPayAssets, "工资卡");
+        choose(w->CBOperator, "管理员");
+        p.prompts().answerYes();
+        w->SpAdd->click();
+        EXPECT_EQ(messages(), QStringList({"?:确认要保存本次操作吗？", "0:实物类资产还贷款录入成功!"}));
+    };
+    repay("50000", false);
+    EXPECT_EQ(col(301, "return_borrow"), "50000");
+    EXPECT_EQ(col(301, "return_state"), "1");
+    EXPECT_EQ(col(302, "balance"), "-150000");
+    EXPECT_EQ(balance(1), "700000");
+    const QString last = " from payment_seq where seq_id=(select max(seq_id) from payment_seq)";
+    EXPECT_EQ(p.scalar("select seq_type" + last), "20");
+    EXPECT_EQ(p.scalar("select to_assets" + last), "301");
+    EXPECT_EQ(p.scalar("select amount" + last), "50000");
+    EXPECT_EQ(offeredBy(*w), QStringList({"301"})) << "still outstanding";
+
+    repay("150000", true);
+    EXPECT_EQ(col(301, "return_borrow"), "200000");
+    EXPECT_EQ(col(301, "return_state"), "0");
+    EXPECT_EQ(col(301, "status"), "2");
+    EXPECT_EQ(col(302, "balance"), "0");
+    EXPECT_EQ(col(302, "status"), "3");
+    EXPECT_EQ(balance(1), "550000");
+    EXPECT_EQ(w->EAssetsId->text(), "-1");
+    EXPECT_EQ(offeredBy(*w), QStringList()) << "a closed loan is not offered";
 }
 
 // ---- The detail dialog

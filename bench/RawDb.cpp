@@ -90,6 +90,37 @@ int RawStatement::stepAll() {
     return rows;
 }
 
+std::vector<std::vector<QVariant>> RawStatement::stepRows() {
+    sqlite3_reset(s_);
+    const int cols = sqlite3_column_count(s_);
+    std::vector<std::vector<QVariant>> rows;
+    int rc;
+    while ((rc = sqlite3_step(s_)) == SQLITE_ROW) {
+        std::vector<QVariant>& row = rows.emplace_back();
+        row.reserve(cols);
+        for (int c = 0; c < cols; ++c) {
+            switch (sqlite3_column_type(s_, c)) {
+                case SQLITE_INTEGER:
+                    row.emplace_back(qlonglong(sqlite3_column_int64(s_, c)));
+                    break;
+                case SQLITE_FLOAT:
+                    row.emplace_back(sqlite3_column_double(s_, c));
+                    break;
+                case SQLITE_NULL:
+                    row.emplace_back();
+                    break;
+                default: {
+                    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s_, c));
+                    row.emplace_back(QString::fromUtf8(t, sqlite3_column_bytes(s_, c)));
+                }
+            }
+        }
+    }
+    check(db_, rc, "step");
+    sqlite3_reset(s_);
+    return rows;
+}
+
 double RawStatement::scalar() {
     const int rc = sqlite3_step(s_);
     check(db_, rc, "step");

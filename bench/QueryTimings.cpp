@@ -198,7 +198,8 @@ void TimeQueries(Book& book, RawDb& raw, ui::ScriptedPrompter& prompts, const Si
             prompts.clear();
             prompts.answerPath(file);
             const double t = timeMs([&] { form->SpSaveExcelClick(); });
-            if (prompts.texts().isEmpty() || !prompts.texts().last().contains(QStringLiteral("保存成功")))
+            if (prompts.texts().isEmpty() ||
+                !prompts.texts().last().contains(QStringLiteral("保存成功")))
                 Die(QStringLiteral("the export failed: ") + prompts.texts().join('|'));
             if (rep >= 0) exports.add(t);
         };

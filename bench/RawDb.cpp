@@ -1,7 +1,5 @@
 #include "bench/RawDb.h"
 
-#include "bookkeeping/BookingWrites.h"
-
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -11,6 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "bookkeeping/BookingWrites.h"
 
 namespace bench {
 

@@ -77,8 +77,7 @@ const Column kColumns[] = {
 
 TSelectAssetsForm::TSelectAssetsForm(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint),
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       ui(std::make_unique<Ui::TSelectAssetsForm>()) {
     ui->setupUi(this);
     dxDBGrid1 = ui->dxDBGrid1;
@@ -113,22 +112,23 @@ void TSelectAssetsForm::showEvent(QShowEvent* event) {
 }
 
 QString TSelectAssetsForm::SelectSql() const {
-    QString sql = QStringLiteral(
-                      " select a.assets_name ,a.assets_nbr  ,a.balance ,"
-                      " a.count_now , a.price_now  , i.name , d.class_note , ") +
-                  QStringLiteral(
-                      " a.assets_id , i.accbk_item , i.assets_type, a.unit, a.buy_count_all, "
-                      "a.buy_add_charge, a.buy_cost_price, buy_charge_all,") +
-                  QStringLiteral(
-                      " a.sell_count_all , a.sell_price_all,a.other_income, a.borrow_assets_id ") +
-                  QStringLiteral(" from assets a, acctbk_item_def i, dict_def d ") +
-                  QStringLiteral(" where a.acctbk_item = i.accbk_item ") +
-                  QStringLiteral(" and i.assets_type = d.class ") + QStringLiteral(" and d.dict_id = ") +
-                  QStringLiteral("1");
+    QString sql =
+        QStringLiteral(
+            " select a.assets_name ,a.assets_nbr  ,a.balance ,"
+            " a.count_now , a.price_now  , i.name , d.class_note , ") +
+        QStringLiteral(
+            " a.assets_id , i.accbk_item , i.assets_type, a.unit, a.buy_count_all, "
+            "a.buy_add_charge, a.buy_cost_price, buy_charge_all,") +
+        QStringLiteral(" a.sell_count_all , a.sell_price_all,a.other_income, a.borrow_assets_id ") +
+        QStringLiteral(" from assets a, acctbk_item_def i, dict_def d ") +
+        QStringLiteral(" where a.acctbk_item = i.accbk_item ") +
+        QStringLiteral(" and i.assets_type = d.class ") + QStringLiteral(" and d.dict_id = ") +
+        QStringLiteral("1");
     const QString status = FStatus.isEmpty() ? QString::number(codes::kStatusNormal) : FStatus;
     if (FSoldOutLoans)
-        sql += QStringLiteral(" and (a.status = %1 or (i.assets_type = %2 and a.status = %3"
-                              " and a.return_state = %4 and a.borrow_assets_id <> %5))")
+        sql += QStringLiteral(
+                   " and (a.status = %1 or (i.assets_type = %2 and a.status = %3"
+                   " and a.return_state = %4 and a.borrow_assets_id <> %5))")
                    .arg(status)
                    .arg(codes::kAssetFixed)
                    .arg(codes::kStatusSoldOut)

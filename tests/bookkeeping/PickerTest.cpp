@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "ShowWindow.h"
 #include "bookkeeping/QueryAssetsDetailFrm.h"
 #include "bookkeeping/SelectAssetsFrm.h"
 #include "bookkeeping/SeqAssetsWrites.h"
@@ -27,7 +28,6 @@
 #include "platform/db/Query.h"
 #include "platform/ui/CurrencyEdit.h"
 #include "platform/ui/DataGrid.h"
-#include "ShowWindow.h"
 #include "tests/support/MoneyFixture.h"
 #include "tests/support/PickerAnswer.h"
 
@@ -86,7 +86,7 @@ protected:
 TEST_F(PickerTest, FiltersAndOrder) {
     asset(5, "汽车甲", 22);
     asset(6, "房子", 21, 0, 1, 9);
-    asset(7, "旧车", 22, 2);    // sold out
+    asset(7, "旧车", 22, 2);  // sold out
     asset(8, "股票A", 31);
     asset(9, "注销房", 21, 1);  // cancelled
     addAsset(3, "钱包", 10, "10");
@@ -95,7 +95,8 @@ TEST_F(PickerTest, FiltersAndOrder) {
         std::function<void(TSelectAssetsForm&)> filters;
         QStringList ids;
     } cases[] = {
-        {"no filter: status 0 of every kind, by kind and item", [](TSelectAssetsForm&) {},
+        {"no filter: status 0 of every kind, by kind and item",
+         [](TSelectAssetsForm&) {},
          {"3", "6", "5", "8"}},
         {"physical", [](TSelectAssetsForm& f) { f.FAssetsType = "2"; }, {"6", "5"}},
         {"investment", [](TSelectAssetsForm& f) { f.FAssetsType = "3"; }, {"8"}},
@@ -168,9 +169,10 @@ struct StyledDelegate : QStyledItemDelegate {
 };
 
 TEST_F(PickerTest, AmountsAsMoneyQuantitiesRightAlignedColumnsFillTheGrid) {
-    p.exec("insert into assets select 5, '城东花园三室两厅住房', 21, 100000, 0, "
-           "'2024-01-01 00:00:00', 1, 12, 106666.71, 1280000.5, 'F-1', 12, 0, 0, 0, 0, 0, 0, 0, "
-           "0, 1, 0, 0, 0, 0, 0, 0, 0, 0");
+    p.exec(
+        "insert into assets select 5, '城东花园三室两厅住房', 21, 100000, 0, "
+        "'2024-01-01 00:00:00', 1, 12, 106666.71, 1280000.5, 'F-1', 12, 0, 0, 0, 0, 0, 0, 0, "
+        "0, 1, 0, 0, 0, 0, 0, 0, 0, 0");
     asset(6, "藏品", 21);
     TSelectAssetsForm picker;
     picker.FAssetsType = "2";
@@ -235,7 +237,8 @@ TEST_F(PickerTest, TheKindLineSpansTheWholeRowUnderItsCells) {
         QHeaderView* h = g->horizontalHeader();
         for (int v = 0; v < h->count(); ++v) {
             const int c = h->logicalIndex(v);
-            if (!g->isColumnHidden(c)) edges << g->columnViewportPosition(c) + g->columnWidth(c) - 1;
+            if (!g->isColumnHidden(c))
+                edges << g->columnViewportPosition(c) + g->columnWidth(c) - 1;
         }
         ASSERT_GE(edges.size(), 6);
         for (int r = 0; r < 2; ++r) {
@@ -291,10 +294,10 @@ TEST_F(PickerTest, AFailedListIsAWarning) {
 // ---- A loan left after the asset was sold out
 
 TEST_F(PickerTest, SoldOutAssetsWithAnOpenLoanAreOfferedOnlyForRepayment) {
-    asset(5, "房子", 21, 0, 1, 9);   // normal, loan outstanding
-    asset(6, "卖掉的房", 21, 2, 1, 10);  // sold out, loan outstanding
-    asset(7, "卖掉的车", 22, 2, 0, 11);  // sold out after its loan was closed
-    asset(8, "卖掉的铺", 21, 2, 0);      // sold out, bought without a loan
+    asset(5, "房子", 21, 0, 1, 9);        // normal, loan outstanding
+    asset(6, "卖掉的房", 21, 2, 1, 10);   // sold out, loan outstanding
+    asset(7, "卖掉的车", 22, 2, 0, 11);   // sold out after its loan was closed
+    asset(8, "卖掉的铺", 21, 2, 0);       // sold out, bought without a loan
     asset(12, "注销的房", 21, 1, 1, 12);  // cancelled
     asset(13, "卖掉的股", 31, 2, 1, 13);  // an investment never has a loan to repay
     const struct {
@@ -310,7 +313,8 @@ TEST_F(PickerTest, SoldOutAssetsWithAnOpenLoanAreOfferedOnlyForRepayment) {
          },
          {"5", "6"}},
         {"no kind given: still physical assets only among the sold-out",
-         [](TSelectAssetsForm& f) { f.FSoldOutLoans = true; }, {"5", "6"}},
+         [](TSelectAssetsForm& f) { f.FSoldOutLoans = true; },
+         {"5", "6"}},
         {"without it: status 0 only", [](TSelectAssetsForm& f) { f.FAssetsType = "2"; }, {"5"}},
     };
     for (const auto& c : cases) {
@@ -431,7 +435,8 @@ TEST_F(SoldOutLoanTest, AHouseSoldOutOnAnOpenLoanIsRepaidAndClosed) {
         choose(w->CBOperator, "管理员");
         p.prompts().answerYes();
         w->SpAdd->click();
-        EXPECT_EQ(messages(), QStringList({"?:确认要保存本次操作吗？", "0:实物类资产还贷款录入成功!"}));
+        EXPECT_EQ(messages(),
+                  QStringList({"?:确认要保存本次操作吗？", "0:实物类资产还贷款录入成功!"}));
     };
     repay("50000", false);
     EXPECT_EQ(col(301, "return_borrow"), "50000");

@@ -58,8 +58,8 @@ TEST(PubDataBaseFun, AReopenResetsTheModelOnce) {
         {"first list", false, true, members, true, 1},
         {"a new list", true, true, "select name from operator where user_id = 1", true, 1},
         {"a failed list closes it", true, true, "select nosuch from operator", false, 1},
-        {"a statement after a list", true, false, "update operator set name = name where 0",
-         true, 1},
+        {"a statement after a list", true, false, "update operator set name = name where 0", true,
+         1},
         {"a failure while closed", false, true, "select nosuch from operator", false, 0},
     };
     for (const auto& c : cases) {

@@ -1,16 +1,19 @@
 // The journal query over the whole range into its grid, its workbook export
 // of every row, and the asset query into its grouped grid, each through its
-// window shown, against the raw statement or the raw workbook writer.
+// window shown, against the raw statement or the raw workbook writer; the
+// asset query also against the same rows in a plain table shown.
 
 #include <xlsxwriter.h>
 
 #include <QAbstractButton>
+#include <QAbstractTableModel>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDate>
 #include <QDateEdit>
 #include <QFile>
 #include <QHeaderView>
+#include <QTableView>
 #include <memory>
 #include <string>
 #include <variant>
@@ -95,6 +98,44 @@ void WriteSheetRaw(const Sheet& s, const QString& file) {
     if (workbook_close(wb) != LXW_NO_ERROR) Die(QStringLiteral("workbook_close"));
 }
 
+// Runs the events until none is left, those posted meanwhile included (the
+// grid's widths from the contents, the repaint they ask for), so that no part
+// of one side's work is left to the other side's measurement.
+void Settle() { QCoreApplication::processEvents(QEventLoop::AllEvents, 10000); }
+
+// The plain floor of a list on screen: rows of variants under captions, shown
+// by a QTableView with its default delegate, nothing sized, grouped or summed.
+class PlainRows : public QAbstractTableModel {
+public:
+    void setRows(std::vector<std::vector<QVariant>> rows, const std::vector<int>& columns,
+                 const QStringList& captions) {
+        beginResetModel();
+        rows_ = std::move(rows);
+        columns_ = columns;
+        captions_ = captions;
+        endResetModel();
+    }
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : int(rows_.size());
+    }
+    int columnCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : int(columns_.size());
+    }
+    QVariant data(const QModelIndex& i, int role) const override {
+        if (role != Qt::DisplayRole || !i.isValid()) return {};
+        return rows_[i.row()][columns_[i.column()]];
+    }
+    QVariant headerData(int section, Qt::Orientation o, int role) const override {
+        if (role != Qt::DisplayRole) return {};
+        return o == Qt::Horizontal ? QVariant(captions_.value(section)) : QVariant(section + 1);
+    }
+
+private:
+    std::vector<std::vector<QVariant>> rows_;
+    std::vector<int> columns_;
+    QStringList captions_;
+};
+
 }  // namespace
 
 void TimeQueries(Book& book, RawDb& raw, ui::ScriptedPrompter& prompts, const Size& size) {
@@ -157,7 +198,8 @@ void TimeQueries(Book& book, RawDb& raw, ui::ScriptedPrompter& prompts, const Si
             prompts.clear();
             prompts.answerPath(file);
             const double t = timeMs([&] { form->SpSaveExcelClick(); });
-            if (prompts.texts().isEmpty() || !prompts.texts().last().contains(QStringLiteral("保存成功")))
+            if (prompts.texts().isEmpty() ||
+                !prompts.texts().last().contains(QStringLiteral("保存成功")))
                 Die(QStringLiteral("the export failed: ") + prompts.texts().join('|'));
             if (rep >= 0) exports.add(t);
         };
@@ -181,12 +223,31 @@ void TimeQueries(Book& book, RawDb& raw, ui::ScriptedPrompter& prompts, const Si
     RawStatement assetFloor(raw.handle(), m.ADQryAssetsAll.sql());
     if (assetFloor.stepAll() != assetRows || assetRows == 0)
         Die(QStringLiteral("the asset query lists %1 rows").arg(assetRows));
-    Samples aOurs, aRaws;
+    // The same rows and shown columns in a plain table of the same size.
+    std::vector<int> shownColumns;
+    QStringList captions;
+    {
+        const TDataGrid& grid = *assets->DBGridAssetsAll;
+        const QHeaderView* h = grid.horizontalHeader();
+        for (int v = 0; v < h->count(); ++v) {
+            const int c = h->logicalIndex(v);
+            if (h->isSectionHidden(c)) continue;
+            shownColumns.push_back(c);
+            captions << grid.model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        }
+    }
+    PlainRows plainRows;
+    QTableView plain;
+    plain.setModel(&plainRows);
+    plain.resize(1100, 700);
+    plain.show();
+    QCoreApplication::processEvents();
+    Samples aOurs, aRaws, aPlain;
     for (int rep = -1; rep < size.statReps; ++rep) {
         auto o = [&] {
             const double t = timeMs([&] {
                 assets->SpSelectClick();
-                QCoreApplication::processEvents();
+                Settle();
             });
             if (m.ADQryAssetsAll.recordCount() != assetRows) Die(QStringLiteral("asset rows"));
             if (rep >= 0) aOurs.add(t);
@@ -194,11 +255,18 @@ void TimeQueries(Book& book, RawDb& raw, ui::ScriptedPrompter& prompts, const Si
         auto f = [&] {
             const double t = timeMs([&] { assetFloor.stepAll(); });
             if (rep >= 0) aRaws.add(t);
+            const double tp = timeMs([&] {
+                plainRows.setRows(assetFloor.stepRows(), shownColumns, captions);
+                Settle();
+            });
+            if (plainRows.rowCount() != assetRows) Die(QStringLiteral("plain asset rows"));
+            if (rep >= 0) aPlain.add(tp);
         };
         Alternate(rep, o, f);
     }
     AddLine(QStringLiteral("asset query: grouped, shown (%1 rows)").arg(assetRows), size.name,
             aOurs, aRaws, 1.5);
+    AddLine(QStringLiteral("  info: against a plain table shown"), size.name, aOurs, aPlain, 1.5);
     assets->close();
     assets.reset();
     QCoreApplication::processEvents();

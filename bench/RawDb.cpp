@@ -1,7 +1,5 @@
 #include "bench/RawDb.h"
 
-#include "bookkeeping/BookingWrites.h"
-
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -11,6 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "bookkeeping/BookingWrites.h"
 
 namespace bench {
 
@@ -87,6 +87,37 @@ int RawStatement::stepAll() {
     check(db_, rc, "step");
     sqlite3_reset(s_);
     gSink = gSink + sink;
+    return rows;
+}
+
+std::vector<std::vector<QVariant>> RawStatement::stepRows() {
+    sqlite3_reset(s_);
+    const int cols = sqlite3_column_count(s_);
+    std::vector<std::vector<QVariant>> rows;
+    int rc;
+    while ((rc = sqlite3_step(s_)) == SQLITE_ROW) {
+        std::vector<QVariant>& row = rows.emplace_back();
+        row.reserve(cols);
+        for (int c = 0; c < cols; ++c) {
+            switch (sqlite3_column_type(s_, c)) {
+                case SQLITE_INTEGER:
+                    row.emplace_back(qlonglong(sqlite3_column_int64(s_, c)));
+                    break;
+                case SQLITE_FLOAT:
+                    row.emplace_back(sqlite3_column_double(s_, c));
+                    break;
+                case SQLITE_NULL:
+                    row.emplace_back();
+                    break;
+                default: {
+                    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s_, c));
+                    row.emplace_back(QString::fromUtf8(t, sqlite3_column_bytes(s_, c)));
+                }
+            }
+        }
+    }
+    check(db_, rc, "step");
+    sqlite3_reset(s_);
     return rows;
 }
 

@@ -29,6 +29,9 @@ public:
     // Steps to the end, reading every column of every row in its stored type.
     // Returns the number of rows.
     int stepAll();
+    // Steps to the end, keeping every column of every row in its stored type
+    // (integers, doubles, UTF-8 texts as QString, NULL as a null variant).
+    std::vector<std::vector<QVariant>> stepRows();
     // Steps a statement that returns no row.
     void run();
     // The first column of the first row as a number (0 without a row).

@@ -5,11 +5,13 @@
 // the next use of the picker).
 
 #include <QDialog>
+#include <QHash>
 #include <QString>
 #include <memory>
 
+#include "platform/ui/DataGrid.h"
+
 class QAbstractButton;
-class TDataGrid;
 
 namespace Ui {
 class TSelectAssetsForm;
@@ -28,6 +30,10 @@ public:
     QString FAssetsId;
     QString FStatus;
     QString FReturnState;
+    // Also offers sold-out physical assets whose purchase loan is still
+    // outstanding (status 2, return_state 1, a loan asset), so that a loan
+    // left after the sale can be repaid.
+    bool FSoldOutLoans = false;
     // True when the user confirmed while the list held a row.
     bool FSelected = false;
 
@@ -48,4 +54,27 @@ protected:
 
 private:
     std::unique_ptr<Ui::TSelectAssetsForm> ui;
+};
+
+// The picker's list: every row is two lines high, the cells above and the
+// asset kind's name under them, across the whole row. While the columns are
+// narrower than the grid they grow in proportion to fill it; a width the grid
+// or the user sets is the one they grow from.
+class TSelectAssetsGrid : public TDataGrid {
+    Q_OBJECT
+public:
+    explicit TSelectAssetsGrid(QWidget* parent = nullptr);
+
+    // Where a view row shows the kind's name, in viewport coordinates.
+    QRect previewRect(int viewRow) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void updateGeometries() override;
+
+private:
+    void shareWidth();
+
+    QHash<int, int> natural_;  // widths before sharing, by logical column
+    bool sharing_ = false;
 };

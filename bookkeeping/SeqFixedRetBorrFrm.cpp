@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 
 #include "bookkeeping/AssetBookingWrites.h"
+#include "bookkeeping/SelectAssetsFrm.h"
 #include "core/AttachComboBox.h"
 #include "core/Codes.h"
 #include "core/DateModel.h"
@@ -45,6 +46,11 @@ void TSeqFixedRetBorrForm::FormCreate() {
     connect(CBPayAssets, &QComboBox::activated, this, &TSeqFixedRetBorrForm::CBPayAssetsChange);
     connect(SpAddPay, &QAbstractButton::clicked, this, &TSeqFixedRetBorrForm::SpAddPayClick);
     ResetInput();
+}
+
+void TSeqFixedRetBorrForm::SetPickerFilters(TSelectAssetsForm& picker) const {
+    TSeqExistAssetsForm::SetPickerFilters(picker);
+    picker.FSoldOutLoans = true;
 }
 
 // The amount starts again at 0 with every choice; it and SpAdd are open only

@@ -2,7 +2,8 @@
 // "实物类资产记帐－还贷款": books a repayment of the bank loan with which a
 // physical asset was bought (journal kind 20), paid from a money asset, and
 // optionally closes the loan. The picker offers only assets whose loan is
-// outstanding. An MDI child (opened through ShowMdiChild); frees itself when
+// outstanding, sold-out ones included (a sale leaves the loan as it was). An
+// MDI child (opened through ShowMdiChild); frees itself when
 // closed.
 
 #include <memory>
@@ -30,6 +31,7 @@ public:
     void SpCancelClick() override;
 
 protected:
+    void SetPickerFilters(TSelectAssetsForm& picker) const override;
     void AssetChosen() override;
     void AssetLookupFailed() override;
 

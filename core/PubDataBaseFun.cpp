@@ -26,7 +26,8 @@ bool ConnectJet(db::Connection& connection, const QString& filePath, const QStri
 
 bool RunSql(db::Query& query, const QString& sql, bool isSelect, QString& error,
             const db::Params& params) {
-    query.close();
+    // The open or exec drops the old result itself, in the one reset of the
+    // views that a reopen makes.
     query.setSql(sql);
     query.setParams(params);
     try {

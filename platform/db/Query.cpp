@@ -57,12 +57,16 @@ void Query::setConnection(Connection* connection) {
 void Query::close() {
     const bool had = active_;
     if (had) emit aboutToReset();
+    clear();
+    if (had) emit resetDone();
+}
+
+void Query::clear() {
     names_.clear();
     rows_ = Rows();
     row_ = 0;
     active_ = false;
     affected_ = 0;
-    if (had) emit resetDone();
 }
 
 void Query::finalize() { close(); }
@@ -312,7 +316,18 @@ private:
 }  // namespace
 
 bool Query::run(bool select, QString& error) {
-    close();
+    // A reopen is one reset for the views on the query: the old rows go first
+    // (two lists are never held at once), and the views then see the new rows,
+    // or the query closed by a failure, once.
+    struct ResetDone {
+        Query* q;
+        bool pending;
+        ~ResetDone() {
+            if (pending) emit q->resetDone();
+        }
+    } done{this, active_};
+    if (done.pending) emit aboutToReset();
+    clear();
     if (!conn_ || !conn_->isOpen()) {
         error = QStringLiteral("database is not open");
         return false;
@@ -390,12 +405,12 @@ bool Query::run(bool select, QString& error) {
         return false;
     }
     if (select) {
-        emit aboutToReset();
+        if (!done.pending) emit aboutToReset();
+        done.pending = true;
         names_ = std::move(names);
         rows_ = std::move(rows);
         row_ = 0;
         active_ = true;
-        emit resetDone();
     } else {
         affected_ = sqlite3_changes(db);
     }

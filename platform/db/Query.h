@@ -128,6 +128,7 @@ private:
     };
 
     bool run(bool select, QString& error);
+    void clear();  // close() without telling the views
 
     Connection* conn_ = nullptr;
     QString sql_;

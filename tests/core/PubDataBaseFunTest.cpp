@@ -2,6 +2,7 @@
 
 #include "TestProgram.h"
 #include "core/PubDataBaseFun.h"
+#include "platform/db/QueryModel.h"
 
 namespace {
 
@@ -32,6 +33,49 @@ TEST(PubDataBaseFun, RefusedStatementReturnsTheEngineMessageAndLeavesTheQueryClo
     EXPECT_FALSE(error.isEmpty());
     EXPECT_TRUE(ExecSql(q, "update operator set name = name where 0", error));
     EXPECT_TRUE(error.isEmpty());
+}
+
+// A grid on a query resets once per statement, so it lays out and paints the
+// new list once, never the empty one between.
+TEST(PubDataBaseFun, AReopenResetsTheModelOnce) {
+    TestProgram program;
+    db::Query& q = program.model().AdQuery;
+    db::QueryModel model(&q);
+    int begun = 0, done = 0;
+    QObject::connect(&model, &QAbstractItemModel::modelAboutToBeReset, [&] { ++begun; });
+    QObject::connect(&model, &QAbstractItemModel::modelReset, [&] {
+        ++done;
+        EXPECT_EQ(model.rowCount(), q.recordCount());
+    });
+    const char* const members = "select user_id from operator order by user_id";
+    const struct {
+        const char* name;
+        bool openBefore, select;
+        const char* sql;
+        bool ok;
+        int resets;
+    } cases[] = {
+        {"first list", false, true, members, true, 1},
+        {"a new list", true, true, "select name from operator where user_id = 1", true, 1},
+        {"a failed list closes it", true, true, "select nosuch from operator", false, 1},
+        {"a statement after a list", true, false, "update operator set name = name where 0", true,
+         1},
+        {"a failure while closed", false, true, "select nosuch from operator", false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString error;
+        q.close();
+        if (c.openBefore) {
+            ASSERT_TRUE(OpenSql(q, members, error));
+        }
+        begun = done = 0;
+        EXPECT_EQ(c.select ? OpenSql(q, c.sql, error) : ExecSql(q, c.sql, error), c.ok);
+        EXPECT_EQ(begun, c.resets);
+        EXPECT_EQ(done, c.resets);
+        EXPECT_EQ(q.active(), c.ok && c.select);
+        EXPECT_EQ(model.rowCount(), c.ok && c.select ? q.recordCount() : 0);
+    }
 }
 
 TEST(PubDataBaseFun, ConnectJetKeepsTheErrorOnSuccess) {

@@ -67,7 +67,9 @@ protected:
         fileStepHook = nullptr;
         EXPECT_FALSE(QFileInfo::exists(StopAtCopy::mark)) << "a failed copy takes its mark away";
         EXPECT_TRUE(QFile::rename(StopAtCopy::mark + ".kept", StopAtCopy::mark));
-        if (copied) EXPECT_TRUE(QFile::copy(book(), bak() + QString("%1.mdb").arg(n)));
+        if (copied) {
+            EXPECT_TRUE(QFile::copy(book(), bak() + QString("%1.mdb").arg(n)));
+        }
         return n;
     }
 };

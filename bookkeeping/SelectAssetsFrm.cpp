@@ -51,8 +51,10 @@ protected:
         const db::Query* q = grid_->query();
         if (!q || index.column() >= q->fieldNames().size()) return;
         const QString field = q->fieldNames()[index.column()];
-        const bool money = field == QLatin1String("balance") || field == QLatin1String("price_now");
-        if (!money && field != QLatin1String("count_now")) return;
+        // The price keeps its decimals (a fund's 4.123), as in the asset query.
+        const bool money = field == QLatin1String("balance");
+        if (!money && field != QLatin1String("count_now") && field != QLatin1String("price_now"))
+            return;
         option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
         bool ok = false;
         const double v = index.data(Qt::DisplayRole).toString().toDouble(&ok);

@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMap>
+#include <QMouseEvent>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <functional>
@@ -206,7 +207,7 @@ TEST_F(PickerTest, AmountsAsMoneyQuantitiesRightAlignedColumnsFillTheGrid) {
     });
     picker.exec();
     EXPECT_EQ(text["balance"], "￥1,280,000.50");
-    EXPECT_EQ(text["price_now"], "￥106,666.71");
+    EXPECT_EQ(text["price_now"], "106666.71");
     EXPECT_EQ(text["count_now"], "12");
     EXPECT_EQ(text["assets_name"], "城东花园三室两厅住房");
     for (const char* f : {"balance", "price_now", "count_now"})
@@ -229,7 +230,17 @@ TEST_F(PickerTest, TheKindLineSpansTheWholeRowUnderItsCells) {
         QApplication::setActiveWindow(&d);
         g->setFocus(Qt::TabFocusReason);  // a cell would show its focus frame
         // A narrow first column: the kind's name runs on past it.
-        g->setColumnWidth(p.model().ADSelectAssets.fieldIndex("name"), 24);
+        // Dragged by the user, so that it stays narrow (the columns then grow
+        // in proportion to fill the grid, this one too).
+        QHeaderView* header = g->horizontalHeader();
+        header->setMinimumSectionSize(4);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
+                          Qt::LeftButton, {});
+        QApplication::sendEvent(header->viewport(), &press);
+        g->setColumnWidth(p.model().ADSelectAssets.fieldIndex("name"), 10);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5),
+                            Qt::LeftButton, Qt::NoButton, {});
+        QApplication::sendEvent(header->viewport(), &release);
         QApplication::processEvents();
         const QImage img = g->viewport()->grab().toImage();
         const QColor highlight = g->palette().color(QPalette::Highlight);
@@ -261,6 +272,7 @@ TEST_F(PickerTest, TheKindLineSpansTheWholeRowUnderItsCells) {
             }
             EXPECT_GE(crossed, 3);
             // The text goes on past the first column.
+            EXPECT_LT(edges[0] + 40, textEnd) << "the first column is narrower than the kind";
             bool inked = false;
             for (int x = edges[0] + 2; x < edges[0] + 40; ++x)
                 for (int y = band.top(); y <= band.bottom(); ++y)

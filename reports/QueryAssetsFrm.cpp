@@ -83,6 +83,15 @@ TQueryAssetsForm::TQueryAssetsForm(QWidget* parent)
             &TQueryAssetsForm::DBGridAssetsAllClick);
     connect(DBGridAssetsAll, &QAbstractItemView::doubleClicked, this,
             &TQueryAssetsForm::DBGridAssetsAllDblClick);
+    connect(DBGridAssetsAll, &TDataGrid::groupToggled, this, [this](int group, bool expanded) {
+        const QString value = DBGridAssetsAll->groupValue(group);
+        if (expanded)
+            folded_.remove(value);
+        else
+            folded_.insert(value);
+    });
+    // Only a reopen closes the list; a booking elsewhere waits for the next 查询.
+    connect(QvModel, &TQvModel::MainDbReopened, this, &TQueryAssetsForm::MainDbReopened);
 
     // A list left by an earlier window is not this window's result.
     QvModel->ADQryAssetsAll.close();
@@ -135,16 +144,79 @@ bool TQueryAssetsForm::QueryAssetsAll(db::Query& query, QString& error) {
     sql += QStringLiteral(" order by i.assets_type,a.acctbk_item,a.create_date ");
     if (!OpenSql(query, sql, error)) return false;
     DBGridAssetsAll->expandAllGroups();
+    folded_.clear();
     return true;
 }
 
 void TQueryAssetsForm::RunQuery() {
     QString error;
-    if (!QueryAssetsAll(QvModel->ADQryAssetsAll, error)) {
+    listShown_ = QueryAssetsAll(QvModel->ADQryAssetsAll, error);
+    if (!listShown_) {
         QvModel->ADQryAssetsAll.close();
         ShowMsg(2, QStringLiteral("查询资产错误,") + error);
     }
     DBGridAssetsAllClick();
+}
+
+// The list was closed with the connection: the same list again, without a
+// word; a failure leaves the window as a failed list does.
+void TQueryAssetsForm::MainDbReopened() {
+    if (!listShown_) return;
+    const RowKey was = current_;
+    const QSet<QString> folded = folded_;
+    QString error;
+    listShown_ = QueryAssetsAll(QvModel->ADQryAssetsAll, error);
+    if (!listShown_) {
+        QvModel->ADQryAssetsAll.close();
+        DBGridAssetsAllClick();
+        return;
+    }
+    TDataGrid* g = DBGridAssetsAll;
+    for (int i = 0; i < g->groupCount(); ++i)
+        if (folded.contains(g->groupValue(i))) g->setGroupExpanded(i, false);
+    int v = ViewRowOfKey(was);
+    // Gone: the first asset shown, as after any list.
+    for (int r = 0; v < 0 && r < g->model()->rowCount(); ++r)
+        if (g->sourceRow(r) >= 0) v = r;
+    SelectViewRow(v);
+    DBGridAssetsAllClick();
+}
+
+TQueryAssetsForm::RowKey TQueryAssetsForm::KeyOfViewRow(int viewRow) const {
+    const TDataGrid* g = DBGridAssetsAll;
+    RowKey key;
+    const int src = g->sourceRow(viewRow);
+    if (src >= 0) {
+        key.assetsId = db::Field(list().value(src, list().fieldIndex(QStringLiteral("assets_id"))))
+                           .asInteger();
+        return key;
+    }
+    const int group = g->groupAtViewRow(viewRow);
+    if (group < 0) return key;
+    key.group = g->groupValue(group);
+    // A footer follows the group's rows; a heading follows another group.
+    key.footer = viewRow > 0 && g->groupRows(group).contains(g->sourceRow(viewRow - 1));
+    return key;
+}
+
+int TQueryAssetsForm::ViewRowOfKey(const RowKey& key) const {
+    const TDataGrid* g = DBGridAssetsAll;
+    if (key.assetsId < 0 && key.group.isEmpty()) return -1;
+    for (int v = 0; v < g->model()->rowCount(); ++v) {
+        const RowKey k = KeyOfViewRow(v);
+        if (k.assetsId == key.assetsId && k.group == key.group && k.footer == key.footer) return v;
+    }
+    return -1;
+}
+
+void TQueryAssetsForm::SelectViewRow(int viewRow) {
+    TDataGrid* g = DBGridAssetsAll;
+    if (viewRow < 0 || viewRow == g->currentIndex().row()) return;
+    const int col = g->currentIndex().isValid()
+                        ? g->currentIndex().column()
+                        : list().fieldIndex(QLatin1String(kColumns[0].field));
+    g->setCurrentIndex(g->model()->index(viewRow, col));
+    g->scrollTo(g->currentIndex());
 }
 
 void TQueryAssetsForm::showEvent(QShowEvent* event) {
@@ -155,6 +227,7 @@ void TQueryAssetsForm::showEvent(QShowEvent* event) {
 }
 
 void TQueryAssetsForm::closeEvent(QCloseEvent* event) {
+    listShown_ = false;
     QvModel->ADQryAssetsAll.close();
     event->accept();
 }
@@ -164,6 +237,11 @@ void TQueryAssetsForm::SpSelectClick() { RunQuery(); }
 void TQueryAssetsForm::CBLimitStateClick() { RunQuery(); }
 
 void TQueryAssetsForm::DBGridAssetsAllClick() {
+    // A list closed by a restore keeps the row to choose again.
+    if (list().active()) {
+        const QModelIndex current = DBGridAssetsAll->currentIndex();
+        current_ = KeyOfViewRow(current.isValid() ? current.row() : -1);
+    }
     const int row = DBGridAssetsAll->currentSourceRow();
     if (!list().active() || list().recordCount() == 0 || row < 0) {
         // No rows, or a group's own row: no asset is chosen.

@@ -101,6 +101,8 @@ TQuerySeqForm::TQuerySeqForm(QWidget* parent)
     // The description follows the current row, whether moved by click or key.
     connect(DBGridAssetsAll, &TDataGrid::currentRowChanged, this,
             &TQuerySeqForm::DBGridAssetsAllClick);
+    // Only a reopen closes the list; a booking elsewhere waits for the next 查询.
+    connect(QvModel, &TQvModel::MainDbReopened, this, &TQuerySeqForm::MainDbReopened);
 
     FormCreate();
 }
@@ -153,15 +155,16 @@ void TQuerySeqForm::FormCreate() {
     // No list yet, but the grid shows its columns (and the empty sums) from the
     // start: the list's own statement over a range whose first day lies after
     // its last, which holds no row. A list left by an earlier window goes.
+    listed_ = {QStringLiteral("9999-12-31"), QStringLiteral("0001-01-01"), {}, {}, {}};
     QString err;
-    if (!QueryPaymentSeq(QvModel->ADQryPaymentSeq, QString(), QStringLiteral("9999-12-31"),
-                         QStringLiteral("0001-01-01"), QString(), QString(), QString(),
-                         QStringLiteral("0"), QString(), err))
-        QvModel->ADQryPaymentSeq.close();  // the first 查询 says what is wrong
+    listShown_ = RunList(listed_, err);  // the first 查询 says what is wrong
     PDesc->clear();
 }
 
-void TQuerySeqForm::FormClose() { QvModel->ADQryPaymentSeq.close(); }
+void TQuerySeqForm::FormClose() {
+    listShown_ = false;
+    QvModel->ADQryPaymentSeq.close();
+}
 
 void TQuerySeqForm::closeEvent(QCloseEvent* event) {
     FormClose();
@@ -175,24 +178,60 @@ void TQuerySeqForm::CBSeqTypeChange() {
 }
 
 void TQuerySeqForm::SpSelectClick() {
-    const QString from = DTBeginDate->date().toString(kDateFormat);
-    const QString to = DTEndDate->date().toString(kDateFormat);
-    const QString seqType =
-        CBSeqType->currentText().isEmpty() ? QString() : CBSeqType->CurrentCode();
-    const QString payType =
-        CBPayType->currentText().isEmpty() ? QString() : CBPayType->CurrentCode();
-    const QString userId =
-        CBOperator->currentText().isEmpty() ? QString() : CBOperator->CurrentCode();
+    Conditions c;
+    c.from = DTBeginDate->date().toString(kDateFormat);
+    c.to = DTEndDate->date().toString(kDateFormat);
+    if (!CBSeqType->currentText().isEmpty()) c.seqType = CBSeqType->CurrentCode();
+    if (!CBPayType->currentText().isEmpty()) c.payType = CBPayType->CurrentCode();
+    if (!CBOperator->currentText().isEmpty()) c.userId = CBOperator->CurrentCode();
 
     QString err;
-    if (!QueryPaymentSeq(QvModel->ADQryPaymentSeq, QString(), from, to, seqType, payType, QString(),
-                         QStringLiteral("0"), userId, err)) {
-        QvModel->ADQryPaymentSeq.close();
-        PDesc->clear();
+    listShown_ = RunList(c, err);
+    if (!listShown_) {
         ShowMsg(2, err);
         return;
     }
+    listed_ = c;
     DBGridAssetsAllClick();
+}
+
+bool TQuerySeqForm::RunList(const Conditions& c, QString& err) {
+    if (QueryPaymentSeq(QvModel->ADQryPaymentSeq, QString(), c.from, c.to, c.seqType, c.payType,
+                        QString(), QStringLiteral("0"), c.userId, err))
+        return true;
+    QvModel->ADQryPaymentSeq.close();
+    PDesc->clear();
+    return false;
+}
+
+// The list was closed with the connection: the same list again, without a
+// word; a failure leaves the window as a failed list does.
+void TQuerySeqForm::MainDbReopened() {
+    if (!listShown_) return;
+    const int seqId = currentSeqId_;
+    QString err;
+    listShown_ = RunList(listed_, err);
+    if (!listShown_) return;
+    SelectSeqRow(seqId);
+    DBGridAssetsAllClick();
+}
+
+// The row stays current while it is listed and shown; else the grid's choice.
+void TQuerySeqForm::SelectSeqRow(int seqId) {
+    TDataGrid* g = DBGridAssetsAll;
+    if (seqId < 0 || !list().active()) return;
+    const int c = list().fieldIndex(QStringLiteral("seq_id"));
+    for (int r = 0; r < list().recordCount(); ++r) {
+        if (db::Field(list().value(r, c)).asInteger() != seqId) continue;
+        const int v = g->viewRow(r);
+        if (v < 0 || v == g->currentIndex().row()) return;
+        const int col = g->currentIndex().isValid()
+                            ? g->currentIndex().column()
+                            : list().fieldIndex(QLatin1String(kColumns[0].field));
+        g->setCurrentIndex(g->model()->index(v, col));
+        g->scrollTo(g->currentIndex());
+        return;
+    }
 }
 
 void TQuerySeqForm::DBGridAssetsAllClick() {
@@ -200,6 +239,12 @@ void TQuerySeqForm::DBGridAssetsAllClick() {
     // own row among them.
     const int row = DBGridAssetsAll->currentSourceRow();
     const bool rows = list().active() && row >= 0 && row < list().recordCount();
+    // A list closed by a restore keeps the row to choose again.
+    if (list().active())
+        currentSeqId_ =
+            rows ? db::Field(list().value(row, list().fieldIndex(QStringLiteral("seq_id"))))
+                       .asInteger()
+                 : -1;
     const QString desc =
         rows ? db::Field(list().value(row, list().fieldIndex(QStringLiteral("desc")))).asString()
              : QString();

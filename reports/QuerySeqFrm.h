@@ -4,7 +4,8 @@
 // the listed amounts, the current row's description and an Excel export.
 // An MDI child opened through ShowMdiChild; frees itself when closed. The list
 // is the data module's ADQryPaymentSeq, closed when the window closes. It only
-// reads.
+// reads. A restore of the safety copy (which closes the list) runs the last
+// list again, quietly, on the row that was current.
 
 #include <QWidget>
 #include <memory>
@@ -52,10 +53,22 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // A list's conditions as QueryPaymentSeq takes them; empty: no filter.
+    struct Conditions {
+        QString from, to, seqType, payType, userId;
+    };
+
     void FormCreate();
     void FormClose();
     void SetupGrid();
+    // Opens the list; on failure it is closed, PDesc emptied and err says why.
+    bool RunList(const Conditions& c, QString& err);
+    void MainDbReopened();
+    void SelectSeqRow(int seqId);
 
     std::unique_ptr<Ui::TQuerySeqForm> ui;
     bool columnsSet_ = false;  // delegates, once the columns exist
+    bool listShown_ = false;   // the list of listed_ is open
+    Conditions listed_;        // of the last list that opened, not the combos now
+    int currentSeqId_ = -1;    // of the grid's current row, kept while the list is closed
 };

@@ -20,7 +20,28 @@ namespace {
 const char* const kTables[] = {"assets",   "payment_seq", "dict_def", "acctbk_item_def",
                                "operator", "bank",        "Seq"};
 
-bool hasTables(db::Connection& c, const QString& what, QString& err) {
+bool checkOpenDb(db::Connection& c, const QString& what, QString& err) {
+    return QuickCheck(c, what, err) && HasFinanceTables(c, what, err);
+}
+
+QString systemText(const std::error_code& ec) {
+    return QString::fromLocal8Bit(ec.message().c_str());
+}
+
+// Renames over an existing file in one step; error empty on success.
+QString renameOver(const QString& from, const QString& to) {
+    std::error_code ec;
+    std::filesystem::rename(std::filesystem::path(QFile::encodeName(from).toStdString()),
+                            std::filesystem::path(QFile::encodeName(to).toStdString()), ec);
+    if (ec) return systemText(ec);
+    // The rename itself must survive a power loss, not only the file's data.
+    SyncFolderOf(to);
+    return {};
+}
+
+}  // namespace
+
+bool HasFinanceTables(db::Connection& c, const QString& what, QString& err) {
     db::Query q(&c);
     QString error;
     for (const char* t : kTables) {
@@ -40,27 +61,6 @@ bool hasTables(db::Connection& c, const QString& what, QString& err) {
     }
     return true;
 }
-
-bool checkOpenDb(db::Connection& c, const QString& what, QString& err) {
-    return QuickCheck(c, what, err) && hasTables(c, what, err);
-}
-
-QString systemText(const std::error_code& ec) {
-    return QString::fromLocal8Bit(ec.message().c_str());
-}
-
-// Renames over an existing file in one step; error empty on success.
-QString renameOver(const QString& from, const QString& to) {
-    std::error_code ec;
-    std::filesystem::rename(std::filesystem::path(QFile::encodeName(from).toStdString()),
-                            std::filesystem::path(QFile::encodeName(to).toStdString()), ec);
-    if (ec) return systemText(ec);
-    // The rename itself must survive a power loss, not only the file's data.
-    SyncFolderOf(to);
-    return {};
-}
-
-}  // namespace
 
 QString BackupFolder() { return QvModel->ProgramFolder() + QStringLiteral("data/bakdb"); }
 
@@ -106,7 +106,7 @@ bool OpenAndQuickCheck(const QString& file, const QString& what, db::Connection&
 
 bool CheckFinanceDbFile(const QString& file, const QString& what, QString& err) {
     db::Connection probe;
-    return OpenAndQuickCheck(file, what, probe, err) && hasTables(probe, what, err);
+    return OpenAndQuickCheck(file, what, probe, err) && HasFinanceTables(probe, what, err);
 }
 
 bool RestoreBackupFile(const QString& file, QString& err, const FileCopier& copier) {

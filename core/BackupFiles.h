@@ -31,6 +31,10 @@ bool OpenAndQuickCheck(const QString& file, const QString& what, db::Connection&
 // Runs PRAGMA quick_check on an open connection, with the same texts.
 bool QuickCheck(db::Connection& c, const QString& what, QString& err);
 
+// The open database holds every table of the program's finance database;
+// else err names the first missing one ("…不是理财数据文件：没有operator表").
+bool HasFinanceTables(db::Connection& c, const QString& what, QString& err);
+
 // True when file is a finance database of this installation: it opens with
 // the installation's password, passes a quick check and holds the program's
 // tables. what names the file in err ("备份数据").

@@ -58,7 +58,9 @@ bool checkIncoming(const QString& file, const QString& what, QString& err) {
         err = what + QStringLiteral("不是理财数据文件：没有资产表");
         return false;
     }
-    return true;
+    // A file without the others would replace a good database with one that
+    // the reopen refuses.
+    return HasFinanceTables(probe, what, err);
 }
 
 // With ConnectQV closed: temp becomes the finance database, which is opened

@@ -150,6 +150,10 @@ TEST_F(SafetyCopyTest, BadFilesReplaceNothing) {
     ASSERT_TRUE(c.create(dir + "noassets.mdb", p.password(), err)) << err.toStdString();
     ASSERT_TRUE(c.execScript("create table bank (bank_id integer)", err));
     c.close();
+    // The finance database's first table only: the reopen would refuse it.
+    ASSERT_TRUE(c.create(dir + "assetsonly.mdb", p.password(), err)) << err.toStdString();
+    ASSERT_TRUE(c.execScript("create table assets (assets_id integer)", err));
+    c.close();
 
     // The first half of a real database.
     QFile whole(dbFile());
@@ -161,7 +165,8 @@ TEST_F(SafetyCopyTest, BadFilesReplaceNothing) {
     half.write(bytes.left(bytes.size() / 2));
     half.close();
 
-    for (const char* name : {"junk.mdb", "otherkey.mdb", "noassets.mdb", "half.mdb"}) {
+    for (const char* name :
+         {"junk.mdb", "otherkey.mdb", "noassets.mdb", "assetsonly.mdb", "half.mdb"}) {
         SCOPED_TRACE(name);
         err.clear();
         EXPECT_FALSE(RestoreFromFile(dir + name, err));

@@ -80,6 +80,12 @@ void TSeqSellForm::AssetChosen() {
     applyWholeItem();
 }
 
+// The whole quantity of item 33 follows the asset read again.
+void TSeqSellForm::BookChangedElsewhere() {
+    TSeqExistAssetsForm::BookChangedElsewhere();
+    applyWholeItem();
+}
+
 // Item 33 sells its whole quantity at once: the box holds it and stays disabled.
 void TSeqSellForm::applyWholeItem() {
     if (!kind_.wholeItem33 || !PanelHasRow() || !ESellValue->isEnabled()) return;

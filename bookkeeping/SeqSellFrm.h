@@ -36,6 +36,7 @@ protected:
     // FormCreate, after setupUi; false when a control is missing.
     bool SellCreate(const SellKind& kind);
     void AssetChosen() override;
+    void BookChangedElsewhere() override;
 
 private:
     void ResetInput();

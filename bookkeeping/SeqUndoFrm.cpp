@@ -193,21 +193,8 @@ void TSeqUndoForm::BookChangedElsewhere() {
     // Its own undo lists again when it is over.
     if (undoing_ || !listShown_) return;
     const int seqId = currentSeqId_;
-    if (RunList(false)) SelectSeqRow(seqId);
-}
-
-// The row the user had chosen stays chosen while it is listed.
-void TSeqUndoForm::SelectSeqRow(int seqId) {
-    if (seqId < 0 || !listHasRows()) return;
-    const int c = list().fieldIndex(QStringLiteral("seq_id"));
-    for (int r = 0; r < list().recordCount(); ++r) {
-        if (db::Field(list().value(r, c)).asInteger() != seqId) continue;
-        const int v = DBGridSeq->viewRow(r);
-        if (v < 0) return;
-        DBGridSeq->setCurrentIndex(
-            DBGridSeq->model()->index(v, DBGridSeq->currentIndex().column()));
-        return;
-    }
+    // The row the user had chosen stays chosen while it is listed.
+    if (RunList(false) && seqId >= 0) DBGridSeq->selectRowWhere(QStringLiteral("seq_id"), seqId);
 }
 
 void TSeqUndoForm::SelectTopRow() {

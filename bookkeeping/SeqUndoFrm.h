@@ -57,7 +57,6 @@ private:
     // The list with the current filters; a failure is shown when report is set.
     bool RunList(bool report);
     void BookChangedElsewhere();
-    void SelectSeqRow(int seqId);
     void SetupGrid();
     void UpdateFooter();
     void SelectTopRow();

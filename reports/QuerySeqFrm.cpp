@@ -212,26 +212,9 @@ void TQuerySeqForm::MainDbReopened() {
     QString err;
     listShown_ = RunList(listed_, err);
     if (!listShown_) return;
-    SelectSeqRow(seqId);
+    // The row stays current while it is listed and shown; else the grid's choice.
+    if (seqId >= 0) DBGridAssetsAll->selectRowWhere(QStringLiteral("seq_id"), seqId);
     DBGridAssetsAllClick();
-}
-
-// The row stays current while it is listed and shown; else the grid's choice.
-void TQuerySeqForm::SelectSeqRow(int seqId) {
-    TDataGrid* g = DBGridAssetsAll;
-    if (seqId < 0 || !list().active()) return;
-    const int c = list().fieldIndex(QStringLiteral("seq_id"));
-    for (int r = 0; r < list().recordCount(); ++r) {
-        if (db::Field(list().value(r, c)).asInteger() != seqId) continue;
-        const int v = g->viewRow(r);
-        if (v < 0 || v == g->currentIndex().row()) return;
-        const int col = g->currentIndex().isValid()
-                            ? g->currentIndex().column()
-                            : list().fieldIndex(QLatin1String(kColumns[0].field));
-        g->setCurrentIndex(g->model()->index(v, col));
-        g->scrollTo(g->currentIndex());
-        return;
-    }
 }
 
 void TQuerySeqForm::DBGridAssetsAllClick() {

@@ -64,7 +64,6 @@ private:
     // Opens the list; on failure it is closed, PDesc emptied and err says why.
     bool RunList(const Conditions& c, QString& err);
     void MainDbReopened();
-    void SelectSeqRow(int seqId);
 
     std::unique_ptr<Ui::TQuerySeqForm> ui;
     bool columnsSet_ = false;  // delegates, once the columns exist

@@ -106,7 +106,7 @@ void TDataGrid::setDataSource(db::QueryModel* model) {
                 [this] { listResetting_ = true; });
         // A new list: widths from the contents once the window has set its
         // delegates (they decide the texts).
-        // A reopen resets the model twice (closed, then the new rows): one
+        // A close and a later list each reset the model: one
         // measurement serves both.
         connect(model_, &QAbstractItemModel::modelReset, this, [this] {
             if (autoSizePending_) return;
@@ -407,6 +407,21 @@ void TDataGrid::followQueryRow() {
     setCurrentIndex(proxy_->index(target, currentColumn()));
     syncing_ = false;
     emit currentRowChanged(q->recNo());
+}
+
+bool TDataGrid::selectRowWhere(const QString& field, qlonglong value) {
+    const db::Query* q = query();
+    const int c = fieldColumn(field);
+    if (!q || !q->active() || c < 0) return false;
+    for (int r = 0; r < q->recordCount(); ++r) {
+        if (db::Field(q->value(r, c)).asInteger() != value) continue;
+        const int v = viewRow(r);
+        if (v < 0) return false;
+        if (v != currentIndex().row()) setCurrentIndex(proxy_->index(v, currentColumn()));
+        scrollTo(currentIndex());
+        return true;
+    }
+    return false;
 }
 
 int TDataGrid::currentColumn() const {

@@ -58,6 +58,10 @@ public:
     int viewRow(int sourceRow) const;
     int currentSourceRow() const;  // -1 without rows or on a group's own row
     int shownRowCount() const;     // data rows that pass the filters
+    // Makes the first row whose field holds this number current (in the
+    // current column) and scrolls to it, as a window chooses a row again by
+    // its key after a new list. False when no such row is shown.
+    bool selectRowWhere(const QString& field, qlonglong value);
 
     // ---- Value filters: the header of these fields offers the distinct values
     // of the column; a chosen value keeps only the rows that show it.
@@ -124,10 +128,10 @@ public:
     // workbook: numbers as numbers, texts as texts. Grouped, every group is
     // written, collapsed or not, under its heading and with its footer; the
     // sums of the whole come last (grouped, with "合计" in their first cell).
-    // Columns are as wide as their contents, up to 60 characters. The file is written beside the target and
-    // renamed into place, so a failure leaves an existing file untouched.
-    // Refused, with nothing written: a list or a cell larger than a sheet
-    // holds. False: error says why, in the user's words.
+    // Columns are as wide as their contents, up to 60 characters. The file is written beside the
+    // target and renamed into place, so a failure leaves an existing file untouched. Refused, with
+    // nothing written: a list or a cell larger than a sheet holds. False: error says why, in the
+    // user's words.
     bool ExportToXlsx(const QString& file, QString& error) const;
     bool ExportToXlsx(const QString& file, QString& error, const XlsxLimits& limits) const;
 

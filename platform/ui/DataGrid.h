@@ -167,6 +167,7 @@ private:
     void updateFilterLine();
     int fieldColumn(const QString& field) const;
     QList<int> shownColumns() const;  // logical, in display order
+    QList<int> selfSizedColumns() const;
 
     db::QueryModel* model_ = nullptr;
     TDataGridProxy* proxy_ = nullptr;

@@ -209,18 +209,23 @@ int TDataGrid::sumsWidth(int column, const QList<int>& footers) const {
     return w;
 }
 
+// The shown columns whose width the grid decides: not resized by hand, and
+// not a last column that stretches to the grid's edge.
+QList<int> TDataGrid::selfSizedColumns() const {
+    QList<int> cols = shownColumns();
+    if (horizontalHeader()->stretchLastSection() && !cols.isEmpty()) cols.removeLast();
+    cols.removeIf([this](int c) { return userSized_.contains(c); });
+    return cols;
+}
+
 // Widens the columns the grid sizes itself to their sums after the rows
 // changed (a filter, a fold, a sort): a sum is never shown cut.
 void TDataGrid::fitSums() {
     if (!proxy_->hasSums()) return;
-    const QHeaderView* h = horizontalHeader();
-    const QList<int> cols = shownColumns();
     const QList<int> footers = footerRows(proxy_);
     const bool was = autoSizing_;
     autoSizing_ = true;
-    for (int c : cols) {
-        if (userSized_.contains(c)) continue;
-        if (h->stretchLastSection() && c == cols.last()) continue;
+    for (int c : selfSizedColumns()) {
         const int w = sumsWidth(c, footers);
         if (w > columnWidth(c)) setColumnWidth(c, w);
     }
@@ -231,11 +236,8 @@ void TDataGrid::autoSizeColumns() {
     if (!model_) return;
     autoSizing_ = true;
     QHeaderView* h = horizontalHeader();
-    const QList<int> cols = shownColumns();
     const QList<int> footers = footerRows(proxy_);
-    for (int c : cols) {
-        if (userSized_.contains(c)) continue;
-        if (h->stretchLastSection() && c == cols.last()) continue;
+    for (int c : selfSizedColumns()) {
         const int w =
             std::min(std::max(sizeHintForColumn(c), h->sectionSizeHint(c)), kMaxAutoWidth);
         setColumnWidth(c, std::max(w, sumsWidth(c, footers)));

@@ -14,13 +14,12 @@
 namespace {
 
 const QString kAll = QStringLiteral("(全部)");
-const QString kBlank = QStringLiteral("(空白)");
 constexpr int kVisibleRows = 16;
 constexpr int kMinWidth = 160;
 constexpr int kMaxWidth = 480;
 constexpr int kMeasured = 64;  // values measured for the width, of each kind below
 
-QString shown(const QString& value) { return value.isEmpty() ? kBlank : value; }
+QString shown(const QString& value) { return FilterValueText(value); }
 
 // Rows as high as the grid's, not as the bare text.
 class RowDelegate : public QStyledItemDelegate {
@@ -33,6 +32,10 @@ public:
 };
 
 }  // namespace
+
+QString FilterValueText(const QString& value) {
+    return value.isEmpty() ? QStringLiteral("(空白)") : value;
+}
 
 // The distinct values, "(全部)" first while the list is not narrowed; while it
 // is, only the values whose shown text holds the search text.

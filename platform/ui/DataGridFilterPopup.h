@@ -15,6 +15,10 @@ class QLineEdit;
 class QListView;
 class FilterValueModel;
 
+// A filter value as the list and the filter line show it: the blank value
+// as "(空白)".
+QString FilterValueText(const QString& value);
+
 class TDataGridFilterPopup : public QFrame {
     Q_OBJECT
 public:

@@ -24,8 +24,6 @@
 
 namespace {
 
-const QString kBlank = QStringLiteral("(空白)");
-
 // Outside a dialog a push button ignores Enter; this one presses on it.
 class EnterButton : public QPushButton {
 public:
@@ -204,8 +202,7 @@ QString TDataGrid::filterLineText() const {
     QStringList parts;
     for (int c : proxy_->filterColumns()) {
         QStringList values = proxy_->filter(c);
-        for (QString& v : values)
-            if (v.isEmpty()) v = kBlank;
+        for (QString& v : values) v = FilterValueText(v);
         parts << proxy_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString() +
                      QStringLiteral(" = ") + values.join(QStringLiteral("、"));
     }

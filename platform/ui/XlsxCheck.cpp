@@ -5,7 +5,8 @@
 
 #include <QFile>
 #include <cerrno>
-#include <cstring>
+
+#include "platform/sys/FileCopy.h"
 
 namespace {
 
@@ -114,7 +115,7 @@ QString FileErrorText(int error) {
         case ENAMETOOLONG:
             return QStringLiteral("文件名太长");
         default:
-            return QString::fromLocal8Bit(std::strerror(error));
+            return SystemErrorText(error);
     }
 }
 

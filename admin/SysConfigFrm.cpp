@@ -8,11 +8,12 @@
 
 #include "core/MessageFrm.h"
 #include "core/PubFun.h"
+#include "platform/sys/Gbk.h"
 #include "ui_SysConfigFrm.h"
 
 namespace {
 
-const QString kSection = QStringLiteral("Sys_Login");
+const QString kSection = QString::fromLatin1(kSysConfigSection);
 constexpr int kCountChars = 2;
 constexpr int kPathChars = 200;
 
@@ -126,7 +127,8 @@ bool TSysConfigForm::eventFilter(QObject* watched, QEvent* event) {
 
 void TSysConfigForm::SpSelectImageClick() {
     QString file;
-    AskOpenFileName(QStringLiteral("图像文件(JPG/JPGE/BMP)|*.JPG;*.JPGE;*.BMP"),
+    // Lower and upper case: the desktop's own file dialog may tell them apart.
+    AskOpenFileName(QStringLiteral("图像文件(JPG/JPGE/BMP)|*.jpg;*.jpeg;*.bmp;*.JPG;*.JPEG;*.BMP"),
                     QStringLiteral("请选择图像文件(1024×768)"), file, this);
     setTextKeepingLimit(EPhoto, file, kPathChars);
 }
@@ -144,18 +146,27 @@ QString TSysConfigForm::CountValue(const QString& text, const QString& fallback)
 }
 
 void TSysConfigForm::BtnRegisterClick() {
-    const std::pair<const char*, QString> values[] = {
-        {"Max_Count", CountValue(EErrCount->text(), QStringLiteral("5"))},
-        {"LockM", CountValue(ELockTime->text(), QStringLiteral("2"))},
-        {"Photo", TrimBlanks(EPhoto->text())},
-        {"Music", TrimBlanks(EMusic->text())},
+    const QList<IniValue> defaults = SysConfigDefaults();
+    const QList<IniValue> values = {
+        {defaults[0].key, CountValue(EErrCount->text(), defaults[0].value)},
+        {defaults[1].key, CountValue(ELockTime->text(), defaults[1].value)},
+        {defaults[2].key, TrimBlanks(EPhoto->text())},
+        {defaults[3].key, TrimBlanks(EMusic->text())},
     };
-    bool written = true;
-    for (const auto& [key, value] : values)
-        written = IniWriteString(ini_, kSection, QString::fromLatin1(key), value) && written;
-    if (!written) {
+    QString notHeld;
+    if (!IniWriteAll(ini_, kSection, values, &notHeld)) {
         // The user must know the settings were not kept, and may correct and retry.
-        ShowMsg(2, QStringLiteral("保存系统配置失败，无法写入配置文件:") + ini_);
+        if (notHeld.isEmpty()) {
+            ShowMsg(2, QStringLiteral("保存系统配置失败，无法写入配置文件:") + ini_);
+            return;
+        }
+        ShowMsg(2, QStringLiteral("保存系统配置失败，以下字符无法用GBK编码保存：") + notHeld);
+        for (QLineEdit* e : {EPhoto, EMusic}) {
+            if (!NotInGbk(e->text()).isEmpty()) {
+                e->setFocus();
+                break;
+            }
+        }
         return;
     }
     accept();

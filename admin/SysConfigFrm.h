@@ -9,6 +9,18 @@
 #include <QString>
 #include <memory>
 
+#include "platform/sys/IniFile.h"
+
+// The section of the four settings, and what "确定" saves for empty boxes: a
+// new installation's settings file starts with these (the set-up writes them).
+inline const char kSysConfigSection[] = "Sys_Login";
+inline QList<IniValue> SysConfigDefaults() {
+    return {{QStringLiteral("Max_Count"), QStringLiteral("5")},
+            {QStringLiteral("LockM"), QStringLiteral("2")},
+            {QStringLiteral("Photo"), QString()},
+            {QStringLiteral("Music"), QString()}};
+}
+
 class QLineEdit;
 class QPushButton;
 
@@ -35,8 +47,9 @@ public:
 
     void SpSelectImageClick();
     void SpSelectMusicClick();
-    // Writes the four keys and closes; when the file could not be written the
-    // failure is shown and the dialog stays open.
+    // Writes the four keys in one replacement of the file and closes. When the
+    // file's encoding cannot hold a character of a path, or the file cannot be
+    // written, nothing is written, the reason is shown and the dialog stays open.
     void BtnRegisterClick();
     void BtnCancelClick();
 

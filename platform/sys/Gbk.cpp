@@ -140,6 +140,40 @@ bool IsValidUtf8(const QByteArray& bytes)
     return !decoder.hasError();
 }
 
+bool IsThreeByteUtf8(const QByteArray& bytes)
+{
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n;) {
+        const auto b = [&](qsizetype k) { return static_cast<unsigned char>(bytes[k]); };
+        if (b(i) < 0x80) {
+            ++i;
+            continue;
+        }
+        if ((b(i) & 0xF0) != 0xE0 || i + 2 >= n || (b(i + 1) & 0xC0) != 0x80 ||
+            (b(i + 2) & 0xC0) != 0x80)
+            return false;
+        const unsigned c = ((b(i) & 0x0Fu) << 12) | ((b(i + 1) & 0x3Fu) << 6) | (b(i + 2) & 0x3Fu);
+        if (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF))  // overlong, or a surrogate
+            return false;
+        i += 3;
+    }
+    return true;
+}
+
+QString NotInGbk(const QString& text)
+{
+    QString missing;
+    QByteArray bytes;
+    if (ToGbkExact(text, bytes))
+        return missing;
+    for (const uint c : text.toUcs4()) {
+        const QString one = QString::fromUcs4(reinterpret_cast<const char32_t*>(&c), 1);
+        if (!missing.contains(one) && !ToGbkExact(one, bytes))
+            missing += one;
+    }
+    return missing;
+}
+
 QString FromGbk(const QByteArray& bytes)
 {
     if (IsAscii(bytes))

@@ -12,6 +12,13 @@ QString FromGbk(const QByteArray& bytes);
 bool ToGbkExact(const QString& text, QByteArray& out);
 // Whether bytes are well-formed UTF-8 (an empty array is).
 bool IsValidUtf8(const QByteArray& bytes);
+// Whether bytes are well-formed UTF-8 in which every non-ASCII character takes
+// three bytes (U+0800 to U+FFFF, where Chinese lies). Short GBK texts are often
+// valid UTF-8 by chance ("图片" is CD BC C6 AC, two 2-byte characters), but
+// ordinary GBK Chinese almost never lines up as three-byte characters only.
+bool IsThreeByteUtf8(const QByteArray& bytes);
+// The characters of text that GBK cannot hold, each once, in their order.
+QString NotInGbk(const QString& text);
 
 // Order of two texts by their GBK bytes, compared unsigned (common Chinese words
 // come out in pinyin order; ASCII keeps its own order and sorts first).

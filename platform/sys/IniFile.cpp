@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QList>
 
+#include <cerrno>
 #include <sys/stat.h>
 
 #include "platform/sys/FileCopy.h"
@@ -17,7 +18,7 @@ struct IniText {
     QList<bool> cr;         // the line ended in "\r\n"
     QStringList lines;      // decoded
     bool crlf = false;      // any line ended in "\r\n"
-    bool gbk = false;       // not UTF-8: code page 936
+    bool gbk = false;       // code page 936, else UTF-8
     bool bom = false;
     bool finalBreak = true;  // the last line ended in a line break
 };
@@ -42,7 +43,8 @@ bool Load(const QString& file, IniText& ini)
         ini.bom = true;
         data.remove(0, 3);
     }
-    ini.gbk = !IsValidUtf8(data);
+    // Without the mark, UTF-8 only when no GBK text could look like it.
+    ini.gbk = ini.bom ? !IsValidUtf8(data) : !IsThreeByteUtf8(data);
     if (data.isEmpty())
         return true;
     ini.finalBreak = data.endsWith('\n');
@@ -114,20 +116,28 @@ bool Breaks(const QString& text)
     return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
 }
 
-// A new line in the file's own encoding; false when it cannot hold the text.
-bool Encode(const IniText& ini, const QString& line, QByteArray& out)
+// A new line in the file's own encoding; false when it cannot hold the text,
+// which is then added to refused.
+bool Encode(IniText& ini, const QString& line, QByteArray& out, QString& refused)
 {
     if (!ini.gbk) {
         out = line.toUtf8();
+        // A character of another length would make the file read as GBK next
+        // time; the mark keeps it UTF-8.
+        if (!IsThreeByteUtf8(out))
+            ini.bom = true;
         return true;
     }
-    return ToGbkExact(line, out);
+    if (ToGbkExact(line, out))
+        return true;
+    refused += line;
+    return false;
 }
 
-bool Insert(IniText& ini, qsizetype at, const QString& line)
+bool Insert(IniText& ini, qsizetype at, const QString& line, QString& refused)
 {
     QByteArray bytes;
-    if (!Encode(ini, line, bytes))
+    if (!Encode(ini, line, bytes, refused))
         return false;
     if (at == ini.raw.size())
         ini.finalBreak = true;  // the former last line needs its break now
@@ -165,54 +175,66 @@ QString IniRead(const QString& file, const QString& section, const QString& key,
     return def;
 }
 
-bool IniWrite(const QString& file, const QString& section, const QString& key,
-              const QString& value)
+namespace {
+
+bool NamesFit(const QString& sec, const QList<IniValue>& values)
 {
-    const QString sec = section.trimmed();
-    const QString name = key.trimmed();
-    if (sec.isEmpty() || name.isEmpty() || Breaks(sec) || Breaks(name) || Breaks(value) ||
-        sec.contains(QLatin1Char(']')) || name.contains(QLatin1Char('=')) ||
-        name.startsWith(QLatin1Char('[')) || name.startsWith(QLatin1Char(';')))
+    if (sec.isEmpty() || Breaks(sec) || sec.contains(QLatin1Char(']')))
         return false;
+    for (const IniValue& v : values) {
+        const QString name = v.key.trimmed();
+        if (name.isEmpty() || Breaks(name) || Breaks(v.value) || name.contains(QLatin1Char('=')) ||
+            name.startsWith(QLatin1Char('[')) || name.startsWith(QLatin1Char(';')))
+            return false;
+    }
+    return true;
+}
 
-    IniText ini;
-    if (!Load(file, ini))
-        return false;
-
+// Sets one key in memory; false when the file's encoding cannot hold the line.
+bool SetKey(IniText& ini, const QString& sec, const QString& name, const QString& value,
+            QString& refused)
+{
     const qsizetype s = FindSection(ini, sec);
     if (s < 0) {
         qsizetype n = ini.lines.size();
-        if (n > 0 && !ini.lines.back().trimmed().isEmpty() && !Insert(ini, n++, QString()))
+        if (n > 0 && !ini.lines.back().trimmed().isEmpty() && !Insert(ini, n++, QString(), refused))
             return false;
-        if (!Insert(ini, n, QLatin1Char('[') + sec + QLatin1Char(']')) ||
-            !Insert(ini, n + 1, name + QLatin1Char('=') + value))
-            return false;
-    } else {
-        qsizetype last = s;  // last non-blank line of the section
-        qsizetype found = -1;
-        QString k, v;
-        for (qsizetype i = s + 1; i < ini.lines.size(); ++i) {
-            if (IsSection(ini.lines[i]))
-                break;
-            if (KeyOf(ini.lines[i], k, v) && Same(k, name)) {
-                found = i;
-                break;
-            }
-            if (!ini.lines[i].trimmed().isEmpty())
-                last = i;
-        }
-        if (found >= 0) {
+        return Insert(ini, n, QLatin1Char('[') + sec + QLatin1Char(']'), refused) &&
+               Insert(ini, n + 1, name + QLatin1Char('=') + value, refused);
+    }
+    qsizetype last = s;  // last non-blank line of the section
+    QString k, v;
+    for (qsizetype i = s + 1; i < ini.lines.size(); ++i) {
+        if (IsSection(ini.lines[i]))
+            break;
+        if (KeyOf(ini.lines[i], k, v) && Same(k, name)) {
             const QString line = k + QLatin1Char('=') + value;  // keep the file's spelling
             QByteArray bytes;
-            if (!Encode(ini, line, bytes))
+            if (!Encode(ini, line, bytes, refused))
                 return false;
-            ini.raw[found] = bytes;
-            ini.lines[found] = line;
-        } else if (!Insert(ini, last + 1, name + QLatin1Char('=') + value)) {
-            return false;
+            ini.raw[i] = bytes;
+            ini.lines[i] = line;
+            return true;
         }
+        if (!ini.lines[i].trimmed().isEmpty())
+            last = i;
     }
+    return Insert(ini, last + 1, name + QLatin1Char('=') + value, refused);
+}
 
+// Every key set in memory, or false with the characters the encoding cannot
+// hold (all of them, not only the first line's) in notHeld.
+bool SetKeys(IniText& ini, const QString& sec, const QList<IniValue>& values, QString& notHeld)
+{
+    QString refused;
+    for (const IniValue& v : values)
+        SetKey(ini, sec, v.key.trimmed(), v.value, refused);
+    notHeld = NotInGbk(refused);
+    return refused.isEmpty();
+}
+
+QByteArray Bytes(const IniText& ini)
+{
     QByteArray data = ini.bom ? QByteArray("\xEF\xBB\xBF") : QByteArray();
     for (qsizetype i = 0; i < ini.raw.size(); ++i) {
         data += ini.raw[i];
@@ -222,9 +244,48 @@ bool IniWrite(const QString& file, const QString& section, const QString& key,
         if (i + 1 < ini.raw.size() || ini.finalBreak)
             data += '\n';
     }
+    return data;
+}
+
+}  // namespace
+
+bool IniWrite(const QString& file, const QString& section, const QString& key, const QString& value)
+{
+    return IniWriteAll(file, section, {{key, value}});
+}
+
+bool IniWriteAll(const QString& file, const QString& section, const QList<IniValue>& values,
+                 QString* notHeld)
+{
+    if (notHeld)
+        notHeld->clear();
+    const QString sec = section.trimmed();
+    if (!NamesFit(sec, values))
+        return false;
+
+    IniText ini;
+    if (!Load(file, ini))
+        return false;
+    QString missing;
+    if (!SetKeys(ini, sec, values, missing)) {
+        if (notHeld)
+            *notHeld = missing;
+        return false;
+    }
 
     struct stat st;
     const QByteArray path = QFile::encodeName(file);
     const unsigned mode = ::stat(path.constData(), &st) == 0 ? (st.st_mode & 07777) : NewFileMode();
-    return WriteFileSafe(file, data, mode, false) == 0;
+    return WriteFileSafe(file, Bytes(ini), mode, false) == 0;
+}
+
+int IniCreate(const QString& file, const QString& section, const QList<IniValue>& values)
+{
+    const QString sec = section.trimmed();
+    if (!NamesFit(sec, values))
+        return EINVAL;
+    IniText ini;  // UTF-8, as every new file, which holds any text
+    QString missing;
+    SetKeys(ini, sec, values, missing);
+    return WriteFileSafe(file, Bytes(ini), NewFileMode(), true);
 }

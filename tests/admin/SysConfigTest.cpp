@@ -1,15 +1,25 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QtTest/QTest>
+#include <cstring>
 
 #include "TestProgram.h"
 #include "admin/SysConfigFrm.h"
+#include "app/PasswdConUnit.h"
 #include "core/PubFun.h"
+#include "platform/sys/FileHook.h"
+#include "platform/sys/Gbk.h"
+#include "platform/ui/Prompter.h"
 
 namespace {
 
@@ -17,6 +27,32 @@ QByteArray bytes(const QString& file) {
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly)) return {};
     return f.readAll();
+}
+
+void write(const QString& file, const QByteArray& data) {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(data), data.size());
+}
+
+// The files a real file dialog lists in folder with the filter of the program's form.
+QStringList listed(const QString& folder, const QString& filter) {
+    QFileDialog dlg(nullptr, QString(), folder, ui::QtFileFilter(filter));
+    auto* model = dlg.findChild<QFileSystemModel*>();
+    if (!model) return {"<no model>"};
+    QStringList names;
+    QElapsedTimer t;
+    t.start();
+    do {
+        QTest::qWait(20);
+        const QModelIndex root = model->index(folder);
+        names.clear();
+        for (int r = 0; r < model->rowCount(root); ++r)
+            names << model->index(r, 0, root).data().toString();
+    } while (t.elapsed() < 3000 &&
+             (model->rowCount(model->index(folder)) == 0 || t.elapsed() < 300));
+    names.sort();
+    return names;
 }
 
 struct SysConfigTest : ::testing::Test {
@@ -112,7 +148,7 @@ TEST_F(SysConfigTest, PickersReplaceTheirEdit) {
     EXPECT_EQ(form.EPhoto->text(), jpg);
     const ui::Prompt& shown = p.prompts().last();
     EXPECT_EQ(shown.title, "请选择图像文件(1024×768)");
-    EXPECT_EQ(shown.filter, "图像文件(JPG/JPGE/BMP)|*.JPG;*.JPGE;*.BMP");
+    EXPECT_TRUE(shown.filter.startsWith("图像文件(JPG/JPGE/BMP)|")) << shown.filter.toStdString();
     p.prompts().answerPath(bmp);
     form.SpSelectImageClick();
     EXPECT_EQ(form.EPhoto->text(), bmp);
@@ -141,6 +177,150 @@ TEST_F(SysConfigTest, PickersReplaceTheirEdit) {
     form.BtnRegisterClick();
     EXPECT_EQ(value("Photo"), deep);
     EXPECT_EQ(value("Music"), "");
+}
+
+TEST_F(SysConfigTest, PicturePickerOffersEveryJpegName) {
+    const QString folder = p.folder() + "pics";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const char* name :
+         {"a.jpg", "b.jpeg", "c.JPEG", "d.JPG", "e.bmp", "f.BMP", "g.png", "h.mp3"})
+        touch(folder + "/" + name);
+    TSysConfigForm form(nullptr, ini());
+    form.show();
+    p.prompts().answerCancel();
+    form.SpSelectImageClick();
+    const QString filter = p.prompts().last().filter;
+    EXPECT_EQ(listed(folder, filter),
+              QStringList({"a.jpg", "b.jpeg", "c.JPEG", "d.JPG", "e.bmp", "f.BMP"}));
+    // Each spelling is in the patterns themselves too, for a desktop's own
+    // dialog that tells the cases apart.
+    for (const char* pattern : {"*.jpg", "*.jpeg", "*.bmp", "*.JPG", "*.JPEG", "*.BMP"})
+        EXPECT_TRUE(filter.split('|').value(1).split(';').contains(pattern)) << pattern;
+}
+
+// The file in the encoding it was read in: code page 936 that is valid UTF-8
+// by chance ("图片" is CD BC C6 AC), and UTF-8 as the program writes it.
+TEST_F(SysConfigTest, ShowsAndSavesTheFileInItsOwnEncoding) {
+    const QString photo = QStringLiteral("/图片/a.jpg");
+    const struct {
+        const char* what;
+        QByteArray (*encode)(const QString&);
+    } cases[] = {
+        {"code page 936", [](const QString& t) { return ToGbk(t); }},
+        {"UTF-8", [](const QString& t) { return t.toUtf8(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        write(ini(), "[Sys_Login]\r\nMax_Count=4\r\nLockM=3\r\nPhoto=" + c.encode(photo) +
+                         "\r\nMusic=\r\nLastLog=100000\r\n");
+        TSysConfigForm form(nullptr, ini());
+        form.show();
+        EXPECT_EQ(form.EPhoto->text(), photo);
+        form.EMusic->setText(QStringLiteral("/音乐/歌.mp3"));
+        form.BtnRegisterClick();
+        EXPECT_EQ(form.result(), QDialog::Accepted);
+        EXPECT_EQ(bytes(ini()),
+                  "[Sys_Login]\r\nMax_Count=4\r\nLockM=3\r\nPhoto=" + c.encode(photo) +
+                      "\r\nMusic=" + c.encode(QStringLiteral("/音乐/歌.mp3")) +
+                      "\r\nLastLog=100000\r\n");
+    }
+    EXPECT_TRUE(p.prompts().shown().empty());
+}
+
+TEST_F(SysConfigTest, CharacterTheFileCannotHoldIsRefusedAndNothingWritten) {
+    const QByteArray before =
+        "[Sys_Login]\r\nMax_Count=5\r\nLockM=2\r\nPhoto=" + ToGbk(QStringLiteral("/图片/a.jpg")) +
+        "\r\n";
+    write(ini(), before);
+    TSysConfigForm form(nullptr, ini());
+    form.show();
+    form.EErrCount->setText("3");
+    form.EPhoto->setText(QStringLiteral("/사진/a.jpg"));
+    form.EMusic->setText(QStringLiteral("/音乐/\U0001F3B5사.mp3"));
+    form.BtnRegisterClick();
+    ASSERT_EQ(p.prompts().shown().size(), 1u);
+    EXPECT_EQ(p.prompts().last().level, 2);
+    EXPECT_EQ(p.prompts().last().text,
+              QStringLiteral("保存系统配置失败，以下字符无法用GBK编码保存：사진\U0001F3B5"));
+    EXPECT_EQ(bytes(ini()), before) << "Max_Count is not written either";
+    EXPECT_EQ(QDir(p.folder()).entryList({".Quvan.ini*"}, QDir::Files | QDir::Hidden),
+              QStringList());
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_NE(form.result(), QDialog::Accepted);
+    EXPECT_EQ(form.focusWidget(), form.EPhoto);
+
+    // Corrected, it saves.
+    form.EPhoto->setText(QStringLiteral("/照片/a.jpg"));
+    form.EMusic->clear();
+    form.BtnRegisterClick();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(bytes(ini()), "[Sys_Login]\r\nMax_Count=3\r\nLockM=2\r\nPhoto=" +
+                                ToGbk(QStringLiteral("/照片/a.jpg")) + "\r\nMusic=\r\n");
+}
+
+TEST_F(SysConfigTest, FailedReplacementLeavesTheFileAsItWas) {
+    const QByteArray before = "[Sys_Login]\nMax_Count=5\nLockM=2\nPhoto=\nMusic=\n";
+    write(ini(), before);
+    TSysConfigForm form(nullptr, ini());
+    form.show();
+    form.EErrCount->setText("3");
+    form.EPhoto->setText("/p.jpg");
+    fileStepHook = [](const char* step) { return std::strcmp(step, "rename") != 0; };
+    form.BtnRegisterClick();
+    fileStepHook = nullptr;
+    EXPECT_EQ(p.prompts().last().text, "保存系统配置失败，无法写入配置文件:" + ini());
+    EXPECT_EQ(bytes(ini()), before);
+    EXPECT_TRUE(form.isVisible());
+}
+
+// The set-up makes the settings file of a new installation, with what the
+// dialog saves for empty boxes, and leaves one that is there alone.
+TEST(SetUp, WritesTheSettingsFileOnlyWhenMissing) {
+    ui::ScriptedPrompter prompts;
+    const auto setUp = [](const QString& folder) {
+        QProcess run;
+        run.start(QStringLiteral(LEDGORA_SETUP), {folder});
+        return run.waitForFinished(60000) && run.exitStatus() == QProcess::NormalExit
+                   ? run.exitCode()
+                   : -1;
+    };
+    QTemporaryDir dir;
+    const QString folder = dir.path() + "/";
+    const QString ini = folder + "Quvan.ini";
+    ASSERT_EQ(setUp(folder), 0);
+    const QByteArray made = bytes(ini);
+    EXPECT_EQ(made, "[Sys_Login]\nMax_Count=5\nLockM=2\nPhoto=\nMusic=\n");
+    EXPECT_EQ(LockMinutesFromSetting(IniRead(ini, "Sys_Login", "LockM")), 2);
+    EXPECT_EQ(MaxCountFromSetting(IniRead(ini, "Sys_Login", "Max_Count")), 5);
+    {
+        // The dialog shows them, and 确定 on empty boxes writes the same.
+        TSysConfigForm form(nullptr, ini);
+        form.show();
+        EXPECT_EQ(form.EErrCount->text(), "5");
+        EXPECT_EQ(form.ELockTime->text(), "2");
+        form.EErrCount->clear();
+        form.ELockTime->clear();
+        form.BtnRegisterClick();
+        EXPECT_EQ(form.result(), QDialog::Accepted);
+        EXPECT_EQ(bytes(ini), made);
+    }
+
+    const QByteArray theirs[] = {
+        "[Sys_Login]\r\nPhoto=\xCD\xBC\xC6\xAC.jpg\r\nLastLog=100001",
+        "",
+        "[Other]\nx=1\n",
+    };
+    for (const QByteArray& there : theirs) {
+        SCOPED_TRACE(there.toStdString());
+        write(ini, there);
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(ini).constData(), &st), 0);
+        EXPECT_EQ(setUp(folder), 0);
+        EXPECT_EQ(bytes(ini), there);
+        struct stat after {};
+        ASSERT_EQ(::stat(QFile::encodeName(ini).constData(), &after), 0);
+        EXPECT_EQ(after.st_ino, st.st_ino) << "not replaced either";
+    }
 }
 
 TEST_F(SysConfigTest, CancelLeavesTheFileAsItWas) {

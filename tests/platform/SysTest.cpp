@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "platform/sys/FileCopy.h"
+#include "platform/sys/FileHook.h"
 #include "platform/sys/Gbk.h"
 #include "platform/sys/IniFile.h"
 #include "platform/sys/InstanceLock.h"
@@ -322,6 +323,169 @@ TEST_F(Ini, UnchangedLinesKeepTheirOwnLineEndsAndTheLastLineItsMissingBreak)
         ASSERT_TRUE(IniWrite(file(), "S", "k", "9"));
         EXPECT_EQ(ReadAll(file()), QByteArray(c.after));
     }
+}
+
+TEST(Gbk, ThreeByteUtf8IsWhatNoShortGbkTextLooksLike)
+{
+    const struct {
+        QByteArray bytes;
+        bool three;
+    } cases[] = {
+        {"", true},
+        {"Photo=/a.jpg", true},
+        {QStringLiteral("/照片/全家福.jpg").toUtf8(), true},
+        {QStringLiteral("\uFFFD\u0800").toUtf8(), true},
+        {"\xCD\xBC\xC6\xAC", false},  // GBK 图片, valid UTF-8 of two 2-byte characters
+        {"\xC3\xA9", false},          // UTF-8 é
+        {"\xF0\x9F\x8E\xB5", false},  // UTF-8 of a character beyond U+FFFF
+        {"\xE0\x80\x80", false},      // overlong
+        {"\xED\xA0\x80", false},      // a surrogate
+        {"\xE4\xB8", false},          // cut short
+        {"\xE4\xB8\xAD\xE4", false},
+        {"\xE4\x41\xAD", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes.toHex().toStdString());
+        EXPECT_EQ(IsThreeByteUtf8(c.bytes), c.three);
+    }
+    // Chinese of every length in code page 936 that is valid UTF-8 by chance.
+    for (const QString& t : {QStringLiteral("/图片/a.jpg"), QStringLiteral("图片"),
+                             QStringLiteral("/home/图片/全家福.jpg"), QStringLiteral("背景音乐")}) {
+        SCOPED_TRACE(t.toStdString());
+        EXPECT_FALSE(IsThreeByteUtf8(ToGbk(t)));
+    }
+}
+
+TEST(Gbk, NotInGbkNamesEachMissingCharacterOnce)
+{
+    EXPECT_EQ(NotInGbk(QStringLiteral("/图片/a.jpg")), QString());
+    EXPECT_EQ(NotInGbk(QStringLiteral("/사진/사진x\U0001F3B5\U0001F3B6\U0001F3B5.jpg")),
+              QStringLiteral("사진\U0001F3B5\U0001F3B6"));
+}
+
+// The rule that tells UTF-8 from code page 936, and each file written back in
+// the encoding it was read in.
+TEST_F(Ini, EncodingIsDecidedByARuleShortGbkTextCannotMeetAndKept)
+{
+    const QString photo = QStringLiteral("/图片/a.jpg");
+    const QString other = QStringLiteral("/图片/照片b.jpg");
+    const QByteArray bom = "\xEF\xBB\xBF";
+    const struct {
+        const char* what;
+        QByteArray before;  // holds Photo=<before value>
+        QString read;
+        QByteArray written;  // after Photo=other: its bytes
+    } cases[] = {
+        {"GBK valid as UTF-8 by chance", "[Sys_Login]\r\nPhoto=" + ToGbk(photo) + "\r\n", photo,
+         "[Sys_Login]\r\nPhoto=" + ToGbk(other) + "\r\n"},
+        {"UTF-8 as this program writes it", "[Sys_Login]\nPhoto=" + photo.toUtf8() + "\n", photo,
+         "[Sys_Login]\nPhoto=" + other.toUtf8() + "\n"},
+        {"UTF-8 with the mark", bom + "[Sys_Login]\nPhoto=/caf\xC3\xA9.jpg\n",
+         QStringLiteral("/café.jpg"), bom + "[Sys_Login]\nPhoto=" + other.toUtf8() + "\n"},
+        // Without the mark a 2-byte character is not told from GBK: é's bytes are 茅.
+        {"2-byte UTF-8 without the mark", "[Sys_Login]\nPhoto=/caf\xC3\xA9.jpg\n",
+         QStringLiteral("/caf茅.jpg"), "[Sys_Login]\nPhoto=" + ToGbk(other) + "\n"},
+        {"ASCII only", "[Sys_Login]\nPhoto=/a.jpg\n", "/a.jpg",
+         "[Sys_Login]\nPhoto=" + other.toUtf8() + "\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(file(), c.before);
+        EXPECT_EQ(IniRead(file(), "Sys_Login", "Photo"), c.read);
+        ASSERT_TRUE(IniWrite(file(), "Sys_Login", "Photo", other));
+        EXPECT_EQ(ReadAll(file()), c.written);
+        EXPECT_EQ(IniRead(file(), "Sys_Login", "Photo"), other);
+    }
+}
+
+// A character of another length than Chinese's in a UTF-8 file without the
+// mark: the mark goes in, so the file is still read as UTF-8.
+TEST_F(Ini, UnusualCharacterInAUtf8FileKeepsItReadAsUtf8)
+{
+    for (const QByteArray& before : {QByteArray(), QByteArray("[Sys_Login]\nLockM=2\n"),
+                                     QStringLiteral("[Sys_Login]\nPhoto=/照片.jpg\n").toUtf8()}) {
+        SCOPED_TRACE(before.toStdString());
+        QFile::remove(file());
+        if (!before.isEmpty())
+            WriteFile(file(), before);
+        const QString music = QStringLiteral("/Musik/Café \U0001F3B5 Ω.mp3");
+        ASSERT_TRUE(IniWrite(file(), "Sys_Login", "Music", music));
+        EXPECT_TRUE(ReadAll(file()).startsWith("\xEF\xBB\xBF"));
+        EXPECT_TRUE(ReadAll(file()).contains(music.toUtf8()));
+        EXPECT_EQ(IniRead(file(), "Sys_Login", "Music"), music);
+        if (!before.isEmpty()) {
+            const QByteArray kept = before.mid(before.indexOf('\n') + 1);
+            EXPECT_TRUE(ReadAll(file()).contains(kept)) << "other lines keep their bytes";
+        }
+    }
+}
+
+TEST_F(Ini, SeveralKeysAreWrittenAllOrNone)
+{
+    const QByteArray before =
+        "[Sys_Login]\r\nMax_Count=5\r\nPhoto=" + ToGbk(QStringLiteral("/图片/a.jpg")) +
+        "\r\n[Other]\r\nx=1\r\n";
+    WriteFile(file(), before);
+    const QList<IniValue> refused = {{"Max_Count", "3"},
+                                     {"LockM", "9"},
+                                     {"Photo", QStringLiteral("/사진/a.jpg")},
+                                     {"Music", QStringLiteral("/\U0001F3B5/진.mp3")}};
+    QString notHeld = "stale";
+    EXPECT_FALSE(IniWriteAll(file(), "Sys_Login", refused, &notHeld));
+    EXPECT_EQ(notHeld, QStringLiteral("사진\U0001F3B5"));
+    EXPECT_EQ(ReadAll(file()), before);
+    EXPECT_EQ(Entries(dir.path()), QStringList{"Quvan.ini"});
+
+    // A line break in one value refuses them all as well.
+    EXPECT_FALSE(
+        IniWriteAll(file(), "Sys_Login", {{"Max_Count", "3"}, {"Music", "a\nb"}}, &notHeld));
+    EXPECT_EQ(notHeld, QString());
+    EXPECT_EQ(ReadAll(file()), before);
+
+    ASSERT_TRUE(IniWriteAll(
+        file(), "Sys_Login",
+        {{"Max_Count", "3"}, {"LockM", "9"}, {"Photo", QStringLiteral("/图/b.jpg")}}, &notHeld));
+    EXPECT_EQ(notHeld, QString());
+    EXPECT_EQ(ReadAll(file()),
+              "[Sys_Login]\r\nMax_Count=3\r\nPhoto=" + ToGbk(QStringLiteral("/图/b.jpg")) +
+                  "\r\nLockM=9\r\n[Other]\r\nx=1\r\n");
+    ASSERT_TRUE(IniWriteAll(file(), "New", {{"a", "1"}, {"b", "2"}}));
+    EXPECT_TRUE(ReadAll(file()).endsWith("x=1\r\n\r\n[New]\r\na=1\r\nb=2\r\n"));
+}
+
+// A replacement that fails at any of its steps leaves the file as it was.
+TEST_F(Ini, FailedReplacementLeavesTheFileByteForByte)
+{
+    const QByteArray before = "[Sys_Login]\nMax_Count=5\nLockM=2\n";
+    static const char* failing = nullptr;
+    for (const char* step : {"create", "write", "rename"}) {
+        SCOPED_TRACE(step);
+        WriteFile(file(), before);
+        failing = step;
+        fileStepHook = [](const char* s) { return std::strcmp(s, failing) != 0; };
+        const bool written = IniWriteAll(file(), "Sys_Login", {{"Max_Count", "3"}, {"LockM", "9"}});
+        fileStepHook = nullptr;
+        EXPECT_FALSE(written);
+        EXPECT_EQ(ReadAll(file()), before);
+        EXPECT_EQ(Entries(dir.path()), QStringList{"Quvan.ini"});
+    }
+}
+
+TEST_F(Ini, CreateMakesAMissingFileOnlyAndNeverTouchesOne)
+{
+    const QList<IniValue> values = {{"Max_Count", "5"}, {"LockM", "2"}, {"Photo", ""}};
+    EXPECT_EQ(IniCreate(file(), "Sys_Login", values), 0);
+    EXPECT_EQ(ReadAll(file()), "[Sys_Login]\nMax_Count=5\nLockM=2\nPhoto=\n");
+
+    for (const QByteArray& there :
+         {QByteArray(), QByteArray("[Sys_Login]\r\nPhoto=\xCD\xBC\xC6\xAC")}) {
+        WriteFile(file(), there);
+        EXPECT_EQ(IniCreate(file(), "Sys_Login", values), EEXIST);
+        EXPECT_EQ(ReadAll(file()), there);
+    }
+    EXPECT_EQ(IniCreate(file(), "Sys_Login", {{"a=b", "1"}}), EINVAL);
+    EXPECT_EQ(IniCreate(dir.filePath("no/such/Quvan.ini"), "Sys_Login", values), ENOENT);
+    EXPECT_EQ(Entries(dir.path()), QStringList{"Quvan.ini"});
 }
 
 // ---------------------------------------------------------------- instance lock

@@ -160,6 +160,23 @@ bool IsThreeByteUtf8(const QByteArray& bytes)
     return true;
 }
 
+bool IsValidGbk(const QByteArray& bytes)
+{
+    if (IsAscii(bytes))
+        return true;
+    bool valid = true;
+    const QByteArray ucs4 = Convert(converters.fromGbk(), bytes.constData(),
+                                    static_cast<size_t>(bytes.size()),
+                                    static_cast<size_t>(bytes.size()) * 4,
+                                    [&valid](const char*& in, size_t& inLeft, QByteArray&) {
+                                        ++in;
+                                        --inLeft;
+                                        valid = false;
+                                    });
+    // A failed converter gives no characters for bytes that have some.
+    return valid && !ucs4.isEmpty();
+}
+
 QString NotInGbk(const QString& text)
 {
     QString missing;

@@ -17,6 +17,8 @@ bool IsValidUtf8(const QByteArray& bytes);
 // valid UTF-8 by chance ("图片" is CD BC C6 AC, two 2-byte characters), but
 // ordinary GBK Chinese almost never lines up as three-byte characters only.
 bool IsThreeByteUtf8(const QByteArray& bytes);
+// Whether bytes are well-formed GBK (an empty array is).
+bool IsValidGbk(const QByteArray& bytes);
 // The characters of text that GBK cannot hold, each once, in their order.
 QString NotInGbk(const QString& text);
 

@@ -43,8 +43,14 @@ bool Load(const QString& file, IniText& ini)
         ini.bom = true;
         data.remove(0, 3);
     }
-    // Without the mark, UTF-8 only when no GBK text could look like it.
-    ini.gbk = ini.bom ? !IsValidUtf8(data) : !IsThreeByteUtf8(data);
+    // Without the mark, UTF-8 only when no GBK text could look like it, or
+    // when it cannot be GBK at all.
+    ini.gbk = ini.bom ? !IsValidUtf8(data)
+                      : !IsThreeByteUtf8(data) && !(IsValidUtf8(data) && !IsValidGbk(data));
+    // UTF-8 of that last kind is written back with the mark, so that it stays
+    // UTF-8 whichever of its lines change.
+    if (!ini.gbk && !IsThreeByteUtf8(data))
+        ini.bom = true;
     if (data.isEmpty())
         return true;
     ini.finalBreak = data.endsWith('\n');

@@ -1,10 +1,11 @@
 #pragma once
 // Single values of an INI file in UTF-8 or in code page 936 (GBK). The file is
-// UTF-8 when it starts with a byte-order mark, or when every non-ASCII character
+// UTF-8 when it starts with a byte-order mark, when every non-ASCII character
 // in it takes three UTF-8 bytes (as Chinese does; short GBK texts are often
-// valid UTF-8 by chance, but not of that shape); otherwise it is GBK. Writing
-// keeps the file's encoding: a new file is UTF-8, and a UTF-8 file gets the
-// mark when a character of another length goes in, so it reads back as UTF-8.
+// valid UTF-8 by chance, but not of that shape), or when it is valid UTF-8 and
+// no GBK at all; otherwise it is GBK. Writing keeps the file's encoding: a new
+// file is UTF-8, and a UTF-8 file that holds or gets a character of another
+// length is written with the mark, so that it reads back as UTF-8.
 // Section and key names compare without regard to case; values are kept
 // exactly as written (commas, backslashes, quotes), only blanks around the '='
 // and at the line's end are dropped when reading. Writing changes the lines of

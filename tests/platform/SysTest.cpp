@@ -356,6 +356,16 @@ TEST(Gbk, ThreeByteUtf8IsWhatNoShortGbkTextLooksLike)
     }
 }
 
+TEST(Gbk, ValidGbkRefusesBytesNoCharacterHas)
+{
+    for (const QByteArray& good : {QByteArray(), QByteArray("a=b"), ToGbk(QStringLiteral("图片")),
+                                   QByteArray("\xC3\xA9")})
+        EXPECT_TRUE(IsValidGbk(good)) << good.toHex().toStdString();
+    for (const QByteArray& bad : {QByteArray("\xA9."), QByteArray("a\xE4"), QByteArray("\x81 "),
+                                  QByteArray("\xFF\xFFx")})
+        EXPECT_FALSE(IsValidGbk(bad)) << bad.toHex().toStdString();
+}
+
 TEST(Gbk, NotInGbkNamesEachMissingCharacterOnce)
 {
     EXPECT_EQ(NotInGbk(QStringLiteral("/图片/a.jpg")), QString());
@@ -385,6 +395,9 @@ TEST_F(Ini, EncodingIsDecidedByARuleShortGbkTextCannotMeetAndKept)
         // Without the mark a 2-byte character is not told from GBK: é's bytes are 茅.
         {"2-byte UTF-8 without the mark", "[Sys_Login]\nPhoto=/caf\xC3\xA9.jpg\n",
          QStringLiteral("/caf茅.jpg"), "[Sys_Login]\nPhoto=" + ToGbk(other) + "\n"},
+        // ... unless the bytes are no GBK at all (A9 2E is no GBK character).
+        {"mixed UTF-8 that is no GBK", "[Sys_Login]\nPhoto=/\xE4\xB8\xAD\xC3\xA9.jpg\n",
+         QStringLiteral("/中é.jpg"), bom + "[Sys_Login]\nPhoto=" + other.toUtf8() + "\n"},
         {"ASCII only", "[Sys_Login]\nPhoto=/a.jpg\n", "/a.jpg",
          "[Sys_Login]\nPhoto=" + other.toUtf8() + "\n"},
     };

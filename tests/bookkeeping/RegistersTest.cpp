@@ -302,7 +302,8 @@ TEST_F(RegistersTest, DialogRefusesWhatItCannotStore) {
     p.prompts().clear();
     fillAndSave(&inv, "股票", "股票A", "NR21", "x");
     EXPECT_EQ(p.prompts().last().text, "请输入正确的\"当前单价\"！");
-    EXPECT_EQ(child<QLineEdit>(&inv, "EValue")->text(), "0");
+    // A price the save refuses has no value to show.
+    EXPECT_EQ(child<QLineEdit>(&inv, "EValue")->text(), "");
 
     // An asset that is gone: the update fails and says so; the dialog stays.
     TAssetsFixedAddForm gone;

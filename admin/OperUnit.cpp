@@ -4,8 +4,8 @@
 
 #include "core/CurrentUser.h"
 #include "core/DateModel.h"
-#include "core/GridColumns.h"
 #include "core/Des.h"
+#include "core/GridColumns.h"
 #include "core/InstallSettings.h"
 #include "core/MessageFrm.h"
 #include "core/PubFun.h"

@@ -62,8 +62,7 @@ QVariant TDataGridProxy::data(const QModelIndex& proxy, int role) const {
             const QVariant own = sourceModel()->data(source, role);
             if (own.isValid()) return own;
             const int type = sourceModel()->data(source, Qt::EditRole).typeId();
-            if (type == QMetaType::LongLong || type == QMetaType::Double ||
-                type == QMetaType::Int)
+            if (type == QMetaType::LongLong || type == QMetaType::Double || type == QMetaType::Int)
                 return int(Qt::AlignRight | Qt::AlignVCenter);
             return {};
         }

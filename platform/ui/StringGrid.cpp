@@ -167,7 +167,8 @@ void TStringGrid::SetTable(const GridTable& table) {
 
 bool TStringGrid::IsNumberColumn(int col) const {
     if (col < 0 || col >= columnCount()) return false;
-    if (numberColumns_.size() != size_t(columnCount())) numberColumns_.assign(size_t(columnCount()), -1);
+    if (numberColumns_.size() != size_t(columnCount()))
+        numberColumns_.assign(size_t(columnCount()), -1);
     signed char& known = numberColumns_[size_t(col)];
     if (known < 0) {
         bool any = false, all = true;

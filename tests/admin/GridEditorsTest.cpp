@@ -630,7 +630,9 @@ TEST_F(AdminTest, ModifyStartsFromTheStoredRowAndNoRowLeavesNothingToEdit) {
         const char* stored;  // the entry's name as stored
         QStringList rowButtons;
     } editors[] = {
-        {"dictionary", [] { return new TDictMgr; }, "Eclass_note",
+        {"dictionary",
+         [] { return new TDictMgr; },
+         "Eclass_note",
          "select class_note from dict_def where dict_id=11 and class=1",
          {"SpDel", "SpUp", "SpDown"}},
         {"members",
@@ -639,11 +641,19 @@ TEST_F(AdminTest, ModifyStartsFromTheStoredRowAndNoRowLeavesNothingToEdit) {
              w->findChild<QLineEdit*>("InOperId")->setText("100001");
              return w;
          },
-         "EName", "select name from operator where user_id=100001", {"SpDel", "SpModify"}},
-        {"items", [] { return new TAccbkItemMgr; }, "Ename",
-         "select name from acctbk_item_def where accbk_item=100", {"SpDel", "SpModify"}},
-        {"banks", [] { return new TBankCfgForm; }, "EName",
-         "select bank_name from bank where bank_id=1000", {"SpDel", "SpUp", "SpDown"}},
+         "EName",
+         "select name from operator where user_id=100001",
+         {"SpDel", "SpModify"}},
+        {"items",
+         [] { return new TAccbkItemMgr; },
+         "Ename",
+         "select name from acctbk_item_def where accbk_item=100",
+         {"SpDel", "SpModify"}},
+        {"banks",
+         [] { return new TBankCfgForm; },
+         "EName",
+         "select bank_name from bank where bank_id=1000",
+         {"SpDel", "SpUp", "SpDown"}},
     };
     for (const auto& e : editors) {
         SCOPED_TRACE(e.editor);
@@ -700,8 +710,8 @@ TEST_F(AdminTest, MemberPasswordTakesAtMostEightBytes) {
         QString password;
         bool stored;
     } cases[] = {
-        {"密码密码", true},        // 8 bytes
-        {"abc123", true},          // 6 bytes
+        {"密码密码", true},       // 8 bytes
+        {"abc123", true},         // 6 bytes
         {"密码密码密码", false},  // 12 bytes
         {"密码密码a", false},     // 9 bytes
     };

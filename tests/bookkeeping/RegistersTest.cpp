@@ -346,7 +346,7 @@ TEST_F(RegistersTest, InvestmentValueShowsWhatTheSaveStores) {
     const struct {
         QString price, shown;
     } cases[] = {
-        {"140", "14000"},  {"140.5", "14050"}, {"0.125", "12.5"},
+        {"140", "14000"},     {"140.5", "14050"},  {"0.125", "12.5"},
         {"10.333", "1033.3"}, {"0.00015", "0.01"}, {"abc", ""},  // no value for a price refused
     };
     for (const auto& c : cases) {

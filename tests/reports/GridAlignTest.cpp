@@ -57,12 +57,18 @@ protected:
         p.exec("insert into operator values (100001, '', '小明', '2024-01-01', '2024-01-01')");
         p.exec("insert into bank values (1000, '本地银行', 17)");
         // A sale of 2.5 at 12.34: count and price are shown as they are.
-        p.exec("insert into payment_seq values (1, '2024-03-01', 30.85, 1, 0, 1, 11, 100000, "
-               "'2024-03-02 10:00:00', 0, 0, '三月', 0, 2.5, 12.34)");
-        p.exec("insert into payment_seq values (2, '2024-03-02', 20, 1, 1, 0, 12, 100001, "
-               "'2024-03-02 10:00:00', 0, 0, '', 0, 0, 0)");
-        addRow(21, {{"assets_name", "股票A"}, {"acctbk_item", "31"}, {"count_now", "100"},
-                    {"price_now", "12.5"}, {"balance", "1250"}, {"assets_nbr", "S-21"}});
+        p.exec(
+            "insert into payment_seq values (1, '2024-03-01', 30.85, 1, 0, 1, 11, 100000, "
+            "'2024-03-02 10:00:00', 0, 0, '三月', 0, 2.5, 12.34)");
+        p.exec(
+            "insert into payment_seq values (2, '2024-03-02', 20, 1, 1, 0, 12, 100001, "
+            "'2024-03-02 10:00:00', 0, 0, '', 0, 0, 0)");
+        addRow(21, {{"assets_name", "股票A"},
+                    {"acctbk_item", "31"},
+                    {"count_now", "100"},
+                    {"price_now", "12.5"},
+                    {"balance", "1250"},
+                    {"assets_nbr", "S-21"}});
     }
     void TearDown() override { CurrentUserId.clear(); }
 
@@ -130,8 +136,9 @@ TEST_F(GridAlignTest, DataGridsRightAlignTheirNumberFields) {
 // kind, and its texts (digits in a text included) left-aligned.
 TEST_F(GridAlignTest, PlainDataGridAlignsByTheValuesKind) {
     db::Query q(&p.model().ConnectQV);
-    q.setSql("select 7 as whole, 2.5 as part, -3 as negative, 'abc' as word, "
-             "'2024-03-01' as day, '0123' as code, null as nothing");
+    q.setSql(
+        "select 7 as whole, 2.5 as part, -3 as negative, 'abc' as word, "
+        "'2024-03-01' as day, '0123' as code, null as nothing");
     QString error;
     ASSERT_TRUE(q.open(error)) << error.toStdString();
     db::QueryModel model(&q);
@@ -140,8 +147,8 @@ TEST_F(GridAlignTest, PlainDataGridAlignsByTheValuesKind) {
     const struct {
         const char* field;
         Qt::Alignment drawn;
-    } cases[] = {{"whole", Qt::AlignRight}, {"part", Qt::AlignRight},  {"negative", Qt::AlignRight},
-                 {"word", Qt::AlignLeft},   {"day", Qt::AlignLeft},    {"code", Qt::AlignLeft},
+    } cases[] = {{"whole", Qt::AlignRight}, {"part", Qt::AlignRight}, {"negative", Qt::AlignRight},
+                 {"word", Qt::AlignLeft},   {"day", Qt::AlignLeft},   {"code", Qt::AlignLeft},
                  {"nothing", Qt::AlignLeft}};
     for (const auto& c : cases) EXPECT_EQ(fieldAlignment(&g, c.field), c.drawn) << c.field;
 }

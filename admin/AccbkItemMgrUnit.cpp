@@ -86,7 +86,14 @@ void TAccbkItemMgr::SpSelectClick() {
 void TAccbkItemMgr::AccbkItemSgClick() {
     ui->CM1->setEnabled(false);
     ui->SpSave->setEnabled(false);
-    if (!CurrentDataRow()) return;
+    if (!CurrentDataRow()) {
+        // No item: nothing to show, and nothing 修改 or 删除 could act on.
+        ui->Ename->clear();
+        ui->CBunit_type->setCurrentIndex(-1);
+        ui->SpDel->setEnabled(false);
+        ui->SpModify->setEnabled(false);
+        return;
+    }
     ui->Ename->setText(CurrentCell(kColName));
     SelectComboItem(ui->CBunit_type, CurrentCell(kColKind));
     const bool user = IsUserItem(gridedit::KeyText(CurrentCell(kColCode)));
@@ -99,6 +106,8 @@ void TAccbkItemMgr::AccbkItemSgDblClick() { SpModifyClick(); }
 void TAccbkItemMgr::SpModifyClick() {
     if (!Allowed() || !CurrentDataRow()) return;
     if (!IsUserItem(gridedit::KeyText(CurrentCell(kColCode)))) return;
+    // The row's stored values, not what an earlier 创建 left typed.
+    AccbkItemSgClick();
     ui->CM1->setEnabled(true);
     ui->SpSave->setEnabled(true);
     ui->CBunit_type->setEnabled(false);

@@ -101,6 +101,8 @@ void TBankCfgForm::BankSgClick() {
 
 void TBankCfgForm::BankSgDblClick() {
     if (!Allowed() || !CurrentDataRow()) return;
+    // The row's stored name, not what an earlier 创建 left typed.
+    BankSgClick();
     ui->CM1->setEnabled(true);
     FAddMode = false;
     ui->SpSave->setEnabled(IsUserBank(gridedit::KeyText(CurrentCell(kColId))));

@@ -121,6 +121,8 @@ void TDictEditorForm::DictSgClick() {
 
 void TDictEditorForm::DictSgDblClick() {
     if (!Allowed() || !CurrentDataRow()) return;
+    // The row's stored values, not what an earlier 创建 left typed.
+    DictSgClick();
     ui->CM1->setEnabled(true);
     FAddMode = false;
     ui->SpSave->setEnabled(CurrentCell(kColClass) != kSystemClass);

@@ -73,6 +73,13 @@ public:
 
 void Code936Only(QLineEdit* edit) { edit->setValidator(new Code936Validator(edit)); }
 
+bool PasswordFits(const QString& password) {
+    QByteArray bytes;
+    return ToGbkExact(password, bytes) && bytes.size() <= 8;
+}
+
+QString PasswordTooLongText() { return QStringLiteral("密码不能超过8个字节，请重新输入密码！"); }
+
 bool IsAdministrator() { return CurrentUserId == QLatin1String("100000"); }
 
 QString KeyText(const QString& cell) {

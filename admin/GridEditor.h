@@ -52,6 +52,11 @@ void DigitsOnly(class QLineEdit* edit);
 // Typing takes only characters code page 936 holds.
 void Code936Only(class QLineEdit* edit);
 
+// A login password is enciphered as one DES block: at most 8 bytes in code
+// page 936 (a Chinese character takes two).
+bool PasswordFits(const QString& password);
+QString PasswordTooLongText();
+
 // The first data row whose cells (trimmed) equal the given (column, value)
 // pairs; 0 when none.
 int FindRow(const GridTable& table, const std::vector<std::pair<int, QString>>& key);

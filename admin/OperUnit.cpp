@@ -5,6 +5,7 @@
 #include "core/CurrentUser.h"
 #include "core/DateModel.h"
 #include "core/Des.h"
+#include "core/GridColumns.h"
 #include "core/InstallSettings.h"
 #include "core/MessageFrm.h"
 #include "core/PubFun.h"
@@ -55,6 +56,8 @@ TOperMgr::TOperMgr(QWidget* parent)
     gridedit::DigitsOnly(ui->InOperId);
     gridedit::DigitsOnly(ui->EUserId);
     ui->EUserId->setVisible(false);
+    // The labels keep their place while the repeat box comes and goes.
+    AlignGridColumns({ui->EditLayout}, {0});
 
     // FormCreate
     InitGrid(ui->OperatorSg,
@@ -112,7 +115,13 @@ void TOperMgr::OperatorSgClick() {
     ui->CM1->setEnabled(false);
     ui->SpSave->setEnabled(false);
     ShowRepeat(false);
-    if (!CurrentDataRow()) return;
+    if (!CurrentDataRow()) {
+        // No member: nothing to show, and nothing 修改 or 删除 could act on.
+        for (QLineEdit* e : {ui->EUserId, ui->EName, ui->Epaswd1, ui->Epaswd2}) e->clear();
+        ui->SpModify->setEnabled(false);
+        ui->SpDel->setEnabled(false);
+        return;
+    }
     const QString id = gridedit::KeyText(CurrentCell(kColId));
     ui->EUserId->setText(id);
     ui->EName->setText(CurrentCell(kColName));
@@ -127,11 +136,12 @@ void TOperMgr::OperatorSgDblClick() { SpModifyClick(); }
 
 void TOperMgr::SpModifyClick() {
     if (!Allowed()) return;
-    if (TrimBlanks(ui->EUserId->text()) == kInternal) return;
-    ShowRepeat(true);
     if (!CurrentDataRow()) return;
     const QString id = gridedit::KeyText(CurrentCell(kColId));
     if (id.isEmpty() || id == kInternal) return;
+    // The row's stored values, not what an earlier 新增 left typed.
+    OperatorSgClick();
+    ShowRepeat(true);
     QString name, error, password;
     GetOperatorInfo(id, name, QvModel->AdQuery, error, password);
     if (!error.isEmpty()) {
@@ -197,6 +207,11 @@ void TOperMgr::SpSaveClick() {
         if (pw1 != pw2) {
             ui::Warning(this, QStringLiteral("警告"),
                         QStringLiteral("两次输入的密码不同，请重新输入密码！"));
+            ui->Epaswd1->setFocus();
+            return;
+        }
+        if (!gridedit::PasswordFits(pw1)) {
+            ui::Warning(this, QStringLiteral("警告"), gridedit::PasswordTooLongText());
             ui->Epaswd1->setFocus();
             return;
         }

@@ -56,9 +56,13 @@ TAssetsEditFormBase::TAssetsEditFormBase(int assetsType, const QString& priceNam
     ui->ELink->setMaxLength(kLinkChars);
     ui->EPriceNow->setText(QStringLiteral("0"));
     ui->EValue->setText(QStringLiteral("0"));
+    // The value is what a save stores (price times the stored quantity), so
+    // it follows the price and takes no typing.
+    ui->EValue->setReadOnly(true);
     const bool invest = assetsType == codes::kAssetInvest;
     ui->LValue->setVisible(invest);
     ui->EValue->setVisible(invest);
+    connect(ui->EPriceNow, &QLineEdit::textChanged, this, &TAssetsEditFormBase::ShowValue);
 
     LoadAcctbkItemsToAttachCombo(assetsType, true, QvModel->AdQuery, ui->CBAccbkItem);
 
@@ -77,9 +81,37 @@ void TAssetsEditFormBase::FormShow() {
     FSaved = false;
     setTextKeepingLimit(ui->EName, FAssetsName, kNameChars);
     setTextKeepingLimit(ui->ELink, FLink, kLinkChars);
+    countRead_ = ReadStoredCount(countNow_);
     ui->EPriceNow->setText(FPriceNow);
+    ShowValue();
     SelectAttachComboItem(ui->CBAccbkItem, FAcctbkItem, true);
     ui->EName->setFocus();
+}
+
+bool TAssetsEditFormBase::ReadStoredCount(db::Field& count) {
+    db::Query& q = QvModel->AdQuery;
+    QString error;
+    const bool found =
+        OpenSql(q, QStringLiteral("select count_now from assets where assets_id = :id"), error,
+                {{QStringLiteral(":id"), FAssetsId.trimmed().toLongLong()}}) &&
+        !q.eof();
+    if (found) count = q.field(0);
+    q.close();
+    return found;
+}
+
+double TAssetsEditFormBase::BalanceOf(double price, const db::Field& count) {
+    return RoundTo2(price * count.asFloat());
+}
+
+void TAssetsEditFormBase::ShowValue() {
+    double price = 0;
+    // Nothing to show for a price a save would refuse, or an asset that is gone.
+    if (!countRead_ || !readPrice(ui->EPriceNow->text().trimmed(), price)) {
+        ui->EValue->clear();
+        return;
+    }
+    ui->EValue->setText(db::FormatGeneral(BalanceOf(price, countNow_)));
 }
 
 void TAssetsEditFormBase::SpOutClick() { reject(); }
@@ -129,12 +161,9 @@ void TAssetsEditFormBase::SpSaveClick() {
     QString error;
     bool written = false;
     double balance = 0;
-    if (OpenSql(q, QStringLiteral("select count_now from assets where assets_id = :id"), error,
-                {{QStringLiteral(":id"), id}}) &&
-        !q.eof()) {
-        const db::Field count = q.field(0);
-        q.close();
-        balance = RoundTo2(price * count.asFloat());
+    db::Field count;
+    if (ReadStoredCount(count)) {
+        balance = BalanceOf(price, count);
         written = ExecSql(q,
                           QStringLiteral("update assets set assets_name = :name, "
                                          "assets_nbr = :nbr, price_now = :price, "
@@ -150,8 +179,6 @@ void TAssetsEditFormBase::SpSaveClick() {
                            {QStringLiteral(":count"),
                             count.isNull() ? QVariant() : QVariant(count.asFloat())}}) &&
                   q.rowsAffected() == 1;
-    } else {
-        q.close();
     }
     if (!written) {
         ui::Warning(this, QStringLiteral("警告"),

@@ -12,6 +12,8 @@
 #include <QString>
 #include <memory>
 
+#include "platform/db/Query.h"
+
 namespace Ui {
 class AssetsEditForm;
 }
@@ -46,7 +48,16 @@ protected:
 
 private:
     bool fail(QWidget* focus, const QString& text);
+    // The asset's stored quantity; false when the asset is gone or the
+    // statement fails.
+    bool ReadStoredCount(db::Field& count);
+    static double BalanceOf(double price, const db::Field& count);
+    // EValue := the balance a save of the price shown would store.
+    void ShowValue();
+
     const QString priceName_;
+    db::Field countNow_;
+    bool countRead_ = false;
 };
 
 // "修改实物类资产"

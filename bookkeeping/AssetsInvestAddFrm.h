@@ -1,7 +1,7 @@
 #pragma once
 // "修改投资类资产": the investment register's edit dialog (see
-// AssetsFixedAddFrm.h); it adds the box EValue "当前总价值:", which shows "0"
-// and is neither filled nor read.
+// AssetsFixedAddFrm.h); it adds the read-only box EValue "当前总价值:", the
+// balance a save stores: the price shown times the stored quantity.
 
 #include "bookkeeping/AssetsFixedAddFrm.h"
 

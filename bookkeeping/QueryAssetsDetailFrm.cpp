@@ -5,6 +5,7 @@
 
 #include "core/Codes.h"
 #include "core/DateModel.h"
+#include "core/GridColumns.h"
 #include "core/MessageFrm.h"
 #include "core/QuvanFun.h"
 #include "core/Rounding.h"
@@ -25,6 +26,7 @@ TQueryAssetsDetailForm::TQueryAssetsDetailForm(QWidget* parent)
                           Qt::WindowCloseButtonHint),
       ui(std::make_unique<Ui::TQueryAssetsDetailForm>()) {
     ui->setupUi(this);
+    AlignGridColumns({ui->BasicLayout, ui->BorrowLayout}, {0, 2});
     GBBorrow = ui->GBBorrow;
     EDDiffValueReal = ui->EDDiffValueReal;
     ui->DEAcctBkTypeName->setReadOnly(true);

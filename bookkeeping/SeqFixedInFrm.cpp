@@ -11,6 +11,7 @@
 #include "core/Codes.h"
 #include "core/CurrentUser.h"
 #include "core/DateModel.h"
+#include "core/GridColumns.h"
 #include "core/MessageFrm.h"
 #include "core/QuvanFun.h"
 #include "core/Rounding.h"
@@ -53,6 +54,7 @@ TSeqFixedInForm::TSeqFixedInForm(QWidget* parent)
     CBBank = ui->CBBank;
     EBorrAssetsLink = ui->EBorrAssetsLink;
     EBorrAssetsName = ui->EBorrAssetsName;
+    AlignGridColumns({ui->AssetLayout, ui->PayLayout}, {0, 2});
     FormCreate();
 }
 

@@ -6,7 +6,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QToolButton>
+#include <QPushButton>
 
 #include "core/AttachComboBox.h"
 #include "core/DateModel.h"
@@ -164,9 +164,9 @@ TStatSeqDetailForm::TStatSeqDetailForm(QWidget* parent)
                 &TStatSeqDetailForm::UpdateFooters);
     }
 
-    connect(SpSelect, &QToolButton::clicked, this, &TStatSeqDetailForm::SpSelectClick);
-    connect(SpSaveFile, &QToolButton::clicked, this, &TStatSeqDetailForm::SpSaveFileClick);
-    connect(SpOut, &QToolButton::clicked, this, &TStatSeqDetailForm::SpOutClick);
+    connect(SpSelect, &QPushButton::clicked, this, &TStatSeqDetailForm::SpSelectClick);
+    connect(SpSaveFile, &QPushButton::clicked, this, &TStatSeqDetailForm::SpSaveFileClick);
+    connect(SpOut, &QPushButton::clicked, this, &TStatSeqDetailForm::SpOutClick);
 
     FormCreate();
 }

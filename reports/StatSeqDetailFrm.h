@@ -13,7 +13,7 @@
 
 class QLabel;
 class QLineEdit;
-class QToolButton;
+class QPushButton;
 class TAttachComboBox;
 class TDataGrid;
 namespace Ui {
@@ -44,9 +44,9 @@ public:
     QLineEdit* EMonthBeg = nullptr;
     QLineEdit* EMonthEnd = nullptr;
     TAttachComboBox* CBOperator = nullptr;
-    QToolButton* SpSelect = nullptr;
-    QToolButton* SpSaveFile = nullptr;
-    QToolButton* SpOut = nullptr;
+    QPushButton* SpSelect = nullptr;
+    QPushButton* SpSaveFile = nullptr;
+    QPushButton* SpOut = nullptr;
     TDataGrid* dxDBGrid1 = nullptr;  // income list
     TDataGrid* dxDBGrid3 = nullptr;  // expense list
     // The footers under the lists' amount columns: the sum of each list.

@@ -7,8 +7,9 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPointer>
-#include <QToolButton>
+#include <QPushButton>
 #include <QTreeWidget>
+#include <algorithm>
 #include <charconv>
 
 #include "core/AttachComboBox.h"
@@ -50,6 +51,18 @@ double cell(const QTreeWidgetItem* node, int column) {
 
 void setCell(QTreeWidgetItem* node, int column, double value) {
     node->setText(column, db::FormatGeneral(value));
+}
+
+// The total and the average read apart from the months: bold on the tint of
+// the titles.
+void markSummary(QTreeWidgetItem* node) {
+    QFont bold = node->font(0);
+    bold.setBold(true);
+    const QBrush tint(QColor(0xef, 0xe5, 0xc9));
+    for (int c = 0; c < TStatSeqForm::ColumnCount; ++c) {
+        node->setFont(c, bold);
+        node->setBackground(c, tint);
+    }
 }
 
 QTreeWidgetItem* addNode(QTreeWidget* tree, const QString& first) {
@@ -143,10 +156,10 @@ TStatSeqForm::TStatSeqForm(QWidget* parent) : QWidget(parent), ui_(new Ui::TStat
     for (int c = cInMoney; c < ColumnCount; ++c) TLStatSeq->setColumnWidth(c, 96);
     TLStatSeq->viewport()->installEventFilter(this);
 
-    connect(SpSelect, &QToolButton::clicked, this, &TStatSeqForm::SpSelectClick);
-    connect(SpDetail, &QToolButton::clicked, this, &TStatSeqForm::SpDetailClick);
-    connect(SpSaveFile, &QToolButton::clicked, this, &TStatSeqForm::SpSaveFileClick);
-    connect(SpOut, &QToolButton::clicked, this, &TStatSeqForm::SpOutClick);
+    connect(SpSelect, &QPushButton::clicked, this, &TStatSeqForm::SpSelectClick);
+    connect(SpDetail, &QPushButton::clicked, this, &TStatSeqForm::SpDetailClick);
+    connect(SpSaveFile, &QPushButton::clicked, this, &TStatSeqForm::SpSaveFileClick);
+    connect(SpOut, &QPushButton::clicked, this, &TStatSeqForm::SpOutClick);
     connect(CBOperator, &QComboBox::activated, this, &TStatSeqForm::CBOperatorChange);
 
     FormCreate();
@@ -253,12 +266,20 @@ void TStatSeqForm::StatFillTree(db::Query& query) {
         setCell(m, cInReal, cell(m, cInAll) - cell(m, cOutAll));
     }
     QTreeWidgetItem* total = addNode(TLStatSeq, kTotal);
+    markSummary(total);
     for (QTreeWidgetItem* m : months)
         for (int c = cInMoney; c < ColumnCount; ++c) setCell(total, c, cell(total, c) + cell(m, c));
     // Divided by the months that have rows, not by the months of the range.
     QTreeWidgetItem* average = addNode(TLStatSeq, kAverage);
+    markSummary(average);
     for (int c = cInMoney; c < ColumnCount; ++c)
         setCell(average, c, cell(total, c) / double(months.size()));
+    // No amount drawn cut, the bold sums included.
+    for (int c = cMonth; c < ColumnCount; ++c) {
+        const int set = TLStatSeq->columnWidth(c);
+        TLStatSeq->resizeColumnToContents(c);
+        TLStatSeq->setColumnWidth(c, std::max(set, TLStatSeq->columnWidth(c)));
+    }
 }
 
 void TStatSeqForm::OpenDetail(const QString& monthBeg, const QString& monthEnd) {

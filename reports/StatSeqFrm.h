@@ -8,7 +8,7 @@
 #include <memory>
 
 class QLineEdit;
-class QToolButton;
+class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TAttachComboBox;
@@ -58,10 +58,10 @@ public:
     QLineEdit* EMonthBeg = nullptr;
     QLineEdit* EMonthEnd = nullptr;
     TAttachComboBox* CBOperator = nullptr;
-    QToolButton* SpSelect = nullptr;
-    QToolButton* SpDetail = nullptr;
-    QToolButton* SpSaveFile = nullptr;
-    QToolButton* SpOut = nullptr;
+    QPushButton* SpSelect = nullptr;
+    QPushButton* SpDetail = nullptr;
+    QPushButton* SpSaveFile = nullptr;
+    QPushButton* SpOut = nullptr;
     QTreeWidget* TLStatSeq = nullptr;
 
 protected:

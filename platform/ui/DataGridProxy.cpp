@@ -54,7 +54,20 @@ QVariant TDataGridProxy::headerData(int section, Qt::Orientation o, int role) co
 QVariant TDataGridProxy::data(const QModelIndex& proxy, int role) const {
     if (!proxy.isValid() || proxy.row() >= int(rows_.size())) return {};
     const Entry& e = rows_[proxy.row()];
-    if (e.kind == Data) return sourceModel()->data(mapToSource(proxy), role);
+    if (e.kind == Data) {
+        const QModelIndex source = mapToSource(proxy);
+        // Numbers stand right-aligned in every list, whatever the window's
+        // delegates: counts, amounts, prices and ids alike.
+        if (role == Qt::TextAlignmentRole) {
+            const QVariant own = sourceModel()->data(source, role);
+            if (own.isValid()) return own;
+            const int type = sourceModel()->data(source, Qt::EditRole).typeId();
+            if (type == QMetaType::LongLong || type == QMetaType::Double || type == QMetaType::Int)
+                return int(Qt::AlignRight | Qt::AlignVCenter);
+            return {};
+        }
+        return sourceModel()->data(source, role);
+    }
     if (e.kind == Heading) return {};  // painted across the row by the grid
     switch (role) {
         case Qt::DisplayRole:

@@ -2,6 +2,8 @@
 
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QRegularExpression>
+#include <QStyledItemDelegate>
 
 QString GridTable::cell(int col, int row) const {
     if (row == 0) return col >= 0 && col < titles.size() ? titles[col] : QString();
@@ -10,7 +12,42 @@ QString GridTable::cell(int col, int row) const {
     return col >= 0 && col < r.size() ? r[col] : QString();
 }
 
+namespace {
+
+// Right-aligns the cells of the columns that hold numbers.
+class NumberColumnsDelegate : public QStyledItemDelegate {
+public:
+    explicit NumberColumnsDelegate(TStringGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (grid_->IsNumberColumn(index.column()))
+            option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+    }
+
+private:
+    TStringGrid* grid_;
+};
+
+bool isNumberText(const QString& text) {
+    static const QRegularExpression number(QStringLiteral("^-?[0-9]+(\\.[0-9]+)?$"));
+    return number.match(text.trimmed()).hasMatch();
+}
+
+}  // namespace
+
 TStringGrid::TStringGrid(QWidget* parent) : QTableWidget(parent) {
+    setItemDelegate(new NumberColumnsDelegate(this));
+    // Any change of the cells may change what a column holds.
+    const auto forget = [this] { numberColumns_.clear(); };
+    connect(model(), &QAbstractItemModel::dataChanged, this, forget);
+    connect(model(), &QAbstractItemModel::rowsInserted, this, forget);
+    connect(model(), &QAbstractItemModel::rowsRemoved, this, forget);
+    connect(model(), &QAbstractItemModel::columnsInserted, this, forget);
+    connect(model(), &QAbstractItemModel::columnsRemoved, this, forget);
+    connect(model(), &QAbstractItemModel::modelReset, this, forget);
+    connect(model(), &QAbstractItemModel::layoutChanged, this, forget);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSortingEnabled(false);
     // A read-only list: Tab goes on to the next control, not to the next cell.
@@ -126,4 +163,22 @@ void TStringGrid::SetTable(const GridTable& table) {
         for (int c = 0; c < ColCount(); ++c) SetCells(c, r, table.cell(c, r));
     }
     setUpdatesEnabled(updates);
+}
+
+bool TStringGrid::IsNumberColumn(int col) const {
+    if (col < 0 || col >= columnCount()) return false;
+    if (numberColumns_.size() != size_t(columnCount()))
+        numberColumns_.assign(size_t(columnCount()), -1);
+    signed char& known = numberColumns_[size_t(col)];
+    if (known < 0) {
+        bool any = false, all = true;
+        for (int r = 0; all && r < rowCount(); ++r) {
+            const QTableWidgetItem* it = item(r, col);
+            if (!it || it->text().trimmed().isEmpty()) continue;
+            any = true;
+            all = isNumberText(it->text());
+        }
+        known = any && all ? 1 : 0;
+    }
+    return known == 1;
 }

@@ -53,10 +53,18 @@ public:
     // columns stay. A table without rows leaves one empty data row.
     void SetTable(const GridTable& table);
 
+    // Whether the column holds numbers: every cell that is not empty reads
+    // as a plain decimal (and one at least does). Such a column is shown
+    // right-aligned.
+    bool IsNumberColumn(int col) const;
+
 signals:
     // Any mouse button pressed on a title cell (row 0) of column col.
     void titleMouseDown(Qt::MouseButton button, int col);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    mutable std::vector<signed char> numberColumns_;  // -1 unknown, 0 text, 1 numbers
 };

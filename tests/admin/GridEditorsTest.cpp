@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -93,6 +94,16 @@ public:
 
     TestProgram p;
 };
+
+// Typed key by key, Chinese included (QTest types ASCII only).
+void typeText(QWidget* w, const QString& text) {
+    for (const QChar ch : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(w, &release);
+    }
+}
 
 void show(QWidget* w) {
     w->show();
@@ -599,6 +610,135 @@ TEST_F(AdminTest, SelectionRuleFollowsTheKeyboard) {
     QTest::keyClick(mg, Qt::Key_Down);
     EXPECT_EQ(child<QLineEdit>(&m, "EName")->text(), "甲");
     EXPECT_TRUE(button(&m, "SpDel")->isEnabled());
+}
+
+// ---- Add and modify stay apart; no row means no row commands
+
+TEST_F(AdminTest, ModifyStartsFromTheStoredRowAndNoRowLeavesNothingToEdit) {
+    // Each editor lists exactly one entry that may be renamed and deleted.
+    p.exec("delete from dict_def where dict_id=11");
+    p.exec("insert into dict_def values (11, '收入类型', 1, '甲', 1, 0)");
+    p.exec("insert into operator values (100001, '', '甲', '2024-01-01', '2024-01-01')");
+    p.exec("delete from acctbk_item_def");
+    p.exec("insert into acctbk_item_def values (100, '甲', 2)");
+    p.exec("delete from bank");
+    p.exec("insert into bank values (1000, '甲', 1)");
+    const struct {
+        const char* editor;
+        std::function<QWidget*()> make;
+        const char* nameEdit;
+        const char* stored;  // the entry's name as stored
+        QStringList rowButtons;
+    } editors[] = {
+        {"dictionary",
+         [] { return new TDictMgr; },
+         "Eclass_note",
+         "select class_note from dict_def where dict_id=11 and class=1",
+         {"SpDel", "SpUp", "SpDown"}},
+        {"members",
+         [] {
+             auto* w = new TOperMgr;
+             w->findChild<QLineEdit*>("InOperId")->setText("100001");
+             return w;
+         },
+         "EName",
+         "select name from operator where user_id=100001",
+         {"SpDel", "SpModify"}},
+        {"items",
+         [] { return new TAccbkItemMgr; },
+         "Ename",
+         "select name from acctbk_item_def where accbk_item=100",
+         {"SpDel", "SpModify"}},
+        {"banks",
+         [] { return new TBankCfgForm; },
+         "EName",
+         "select bank_name from bank where bank_id=1000",
+         {"SpDel", "SpUp", "SpDown"}},
+    };
+    for (const auto& e : editors) {
+        SCOPED_TRACE(e.editor);
+        std::unique_ptr<QWidget> w(e.make());
+        show(w.get());
+        button(w.get(), "SpSelect")->click();
+        TStringGrid* g = w->findChild<TStringGrid*>();
+        ASSERT_EQ(g->RowCount(), 2);
+        auto* name = child<QLineEdit>(w.get(), e.nameEdit);
+        auto* group = child<QGroupBox>(w.get(), "CM1");
+        // 修改 where the window has it, else the double click on the row.
+        const auto modify = [&] {
+            if (auto* m = w->findChild<QPushButton*>("SpModify"); m && m->isEnabled()) {
+                m->click();
+                return;
+            }
+            // A double click as the system delivers it: a click, then the second press.
+            const QRect cell = g->visualRect(g->model()->index(0, 2));
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cell.center());
+            QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, cell.center());
+        };
+        clickRow(g, 1);
+        ASSERT_EQ(name->text(), "甲");
+
+        button(w.get(), "SpAdd")->click();
+        name->setText("新人");
+        modify();
+        EXPECT_TRUE(group->isEnabled());
+        EXPECT_EQ(name->text(), "甲");  // the row's own name, not the one typed for a new entry
+        p.prompts().clear();
+        button(w.get(), "SpSave")->click();
+        EXPECT_EQ(texts(), QStringList{"保存成功！"});
+        EXPECT_EQ(p.scalar(e.stored), "甲");
+        EXPECT_EQ(g->Cells(2, 1), "甲");
+
+        p.prompts().clear();
+        p.prompts().answerYes();
+        button(w.get(), "SpDel")->click();
+        EXPECT_EQ(texts(), (QStringList{"确认要删除吗？", "删除成功！"}));
+        EXPECT_EQ(p.scalar(e.stored), "");
+        EXPECT_FALSE(group->isEnabled());
+        EXPECT_EQ(name->text(), "");
+        for (const QString& b : e.rowButtons)
+            EXPECT_FALSE(button(w.get(), b.toLatin1().constData())->isEnabled()) << b.toStdString();
+        modify();  // nothing to modify any more
+        EXPECT_FALSE(group->isEnabled());
+        EXPECT_EQ(name->text(), "");
+    }
+}
+
+// A login password is one DES block: 8 bytes of code page 936 at most.
+TEST_F(AdminTest, MemberPasswordTakesAtMostEightBytes) {
+    const struct {
+        QString password;
+        bool stored;
+    } cases[] = {
+        {"密码密码", true},       // 8 bytes
+        {"abc123", true},         // 6 bytes
+        {"密码密码密码", false},  // 12 bytes
+        {"密码密码a", false},     // 9 bytes
+    };
+    TOperMgr w;
+    show(&w);
+    auto* name = child<QLineEdit>(&w, "EName");
+    auto* pw1 = child<QLineEdit>(&w, "Epaswd1");
+    auto* pw2 = child<QLineEdit>(&w, "Epaswd2");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.password.toStdString());
+        const QString members = count("operator");
+        button(&w, "SpAdd")->click();
+        name->setText("新人");
+        typeText(pw1, c.password);
+        typeText(pw2, c.password);
+        ASSERT_EQ(pw1->text(), c.password);  // within the six characters the edit takes
+        p.prompts().clear();
+        button(&w, "SpSave")->click();
+        if (c.stored) {
+            EXPECT_EQ(texts(), QStringList{"保存成功！"});
+            EXPECT_EQ(count("operator"), QString::number(members.toInt() + 1));
+        } else {
+            EXPECT_EQ(texts(), QStringList{"密码不能超过8个字节，请重新输入密码！"});
+            EXPECT_EQ(count("operator"), members);
+            EXPECT_TRUE(pw1->hasFocus());
+        }
+    }
 }
 
 // ---- A sort that cannot read a number column is reported as an error

@@ -302,7 +302,8 @@ TEST_F(RegistersTest, DialogRefusesWhatItCannotStore) {
     p.prompts().clear();
     fillAndSave(&inv, "股票", "股票A", "NR21", "x");
     EXPECT_EQ(p.prompts().last().text, "请输入正确的\"当前单价\"！");
-    EXPECT_EQ(child<QLineEdit>(&inv, "EValue")->text(), "0");
+    // A price the save refuses has no value to show.
+    EXPECT_EQ(child<QLineEdit>(&inv, "EValue")->text(), "");
 
     // An asset that is gone: the update fails and says so; the dialog stays.
     TAssetsFixedAddForm gone;
@@ -336,6 +337,43 @@ TEST_F(RegistersTest, SaveStoresTheTypedPriceAndTheBalanceOfTheStoredQuantity) {
     EXPECT_EQ(d.FBalance, "31");
     EXPECT_EQ(d.FAcctbkItem, "24");
     EXPECT_EQ(d.FAcctbkItemName, "收藏品");
+}
+
+// "当前总价值" is no box to type into: it shows the balance a save of the
+// price shown would store, from the stored quantity, as the price changes.
+TEST_F(RegistersTest, InvestmentValueShowsWhatTheSaveStores) {
+    p.exec("update assets set price_now = 140, balance = 14000 where assets_id = 21");
+    const struct {
+        QString price, shown;
+    } cases[] = {
+        {"140", "14000"},     {"140.5", "14050"},  {"0.125", "12.5"},
+        {"10.333", "1033.3"}, {"0.00015", "0.01"}, {"abc", ""},  // no value for a price refused
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.price.toStdString());
+        TAssetsInvestAddForm d;
+        d.FAssetsId = "21";
+        d.FAssetsName = "股票A";
+        d.FLink = "NR21";
+        d.FPriceNow = "140";
+        d.FCountNow = "1";  // a stale cell: the stored quantity (100) counts
+        d.FAcctbkItem = "31";
+        activate(&d);
+        auto* value = child<QLineEdit>(&d, "EValue");
+        EXPECT_TRUE(value->isReadOnly());
+        EXPECT_EQ(value->text(), "14000");  // the asset's value as it opens
+        child<QLineEdit>(&d, "EPriceNow")->setText(c.price);
+        EXPECT_EQ(value->text(), c.shown);
+        p.prompts().clear();
+        d.SpSaveClick();
+        if (c.shown.isEmpty()) {
+            EXPECT_FALSE(d.FSaved);
+            continue;
+        }
+        EXPECT_EQ(p.prompts().last().text, "更新成功！");
+        EXPECT_EQ(stored("balance", 21), c.shown);
+        EXPECT_EQ(d.FBalance, c.shown);
+    }
 }
 
 TEST_F(RegistersTest, TheRowShowsOnlyWhatWasSaved) {

@@ -18,7 +18,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
-#include <QToolButton>
+#include <QPushButton>
 #include <functional>
 #include <memory>
 

@@ -15,7 +15,7 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
-#include <QToolButton>
+#include <QPushButton>
 #include <QTreeWidget>
 
 #include "core/AttachComboBox.h"

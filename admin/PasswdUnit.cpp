@@ -81,6 +81,11 @@ void TPasswd::SpokClick() {
         return;
     }
     const QString newPw = TrimBlanks(ui->Enew_passwd1->text());
+    if (!gridedit::PasswordFits(newPw)) {
+        ui::Warning(this, QStringLiteral("警告"), gridedit::PasswordTooLongText());
+        ui->Enew_passwd1->setFocus();
+        return;
+    }
     QString name, error, stored;
     GetOperatorInfo(CurrentUserId, name, QvModel->AdQuery, error, stored);
     if (!error.isEmpty()) {

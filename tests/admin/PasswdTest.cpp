@@ -229,6 +229,13 @@ TEST_F(PasswdTest, PasswordChangeRefusals) {
          {"原密码错误，请重新输入！"},
          "Eold_passwd"},
         {"empty new password, No", " old1 ", "", "  ", {"新密码为空，是否继续？"}, ""},
+        // One cipher block: 12 bytes in code page 936 do not fit.
+        {"more than 8 bytes",
+         "old1",
+         "密码密码密码",
+         "密码密码密码",
+         {"密码不能超过8个字节，请重新输入密码！"},
+         "Enew_passwd1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -13,9 +13,12 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSpacerItem>
 #include <QTreeView>
 #include <QWidget>
+#include <algorithm>
 
 namespace ui {
 
@@ -145,6 +148,11 @@ void showBox(QWidget* parent, PromptKind kind, QMessageBox::Icon icon, const QSt
     });
 }
 
+// "4.88 kB", as desktops write it, rather than "4.88 KiB".
+QString sizeText(const QLocale& shown, qint64 bytes) {
+    return shown.formattedDataSize(bytes, 2, QLocale::DataSizeTraditionalFormat);
+}
+
 // Qt's file model writes sizes and dates in the system's locale (English under
 // LANG=C.UTF-8) and calls a folder "Folder" whatever the translations: the
 // dialog shows them in the program's display locale.
@@ -160,8 +168,7 @@ public:
         const QLocale shown;
         switch (index.column()) {
             case Size:
-                return files->isDir(source) ? QString()
-                                            : shown.formattedDataSize(files->size(source));
+                return files->isDir(source) ? QString() : sizeText(shown, files->size(source));
             case Kind:
                 return files->isDir(source) ? QStringLiteral("文件夹")
                                             : QIdentityProxyModel::data(index, role);
@@ -171,6 +178,48 @@ public:
                 return QIdentityProxyModel::data(index, role);
         }
     }
+    // Qt's catalogue calls the size "体积" (a volume).
+    QVariant headerData(int section, Qt::Orientation o, int role) const override {
+        if (o == Qt::Horizontal && section == Size && role == Qt::DisplayRole)
+            return QStringLiteral("大小");
+        return QIdentityProxyModel::headerData(section, o, role);
+    }
+};
+
+// The file dialog's first layout decides how much room its list has.
+class FitColumnsOnShow : public QObject {
+public:
+    FitColumnsOnShow(QWidget* dlg, QTreeView* tree, int columns)
+        : QObject(dlg), dlg_(dlg), tree_(tree), columns_(columns) {
+        dlg->installEventFilter(this);
+    }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o == dlg_ && e->type() == QEvent::Show) {
+            dlg_->removeEventFilter(this);
+            QMetaObject::invokeMethod(
+                this, [this] { fit(); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    void fit() {
+        const int scrollBar = tree_->verticalScrollBar()->sizeHint().width();
+        const int extra = columns_ + scrollBar + 4 - tree_->viewport()->width();
+        if (extra <= 0) return;
+        QRect r = dlg_->geometry();
+        r.setWidth(r.width() + extra);
+        if (const QScreen* screen = dlg_->screen()) {
+            const QRect area = screen->availableGeometry();
+            r.setWidth(std::min(r.width(), area.width()));
+            if (r.right() > area.right()) r.moveRight(area.right());
+            if (r.left() < area.left()) r.moveLeft(area.left());
+        }
+        dlg_->setGeometry(r);
+    }
+    QWidget* dlg_;
+    QTreeView* tree_;
+    int columns_;
 };
 
 // Qt sizes the detail columns for English samples; these fit the Chinese texts.
@@ -181,15 +230,22 @@ void widenColumns(QFileDialog& dlg) {
     const QLocale shown;
     const int pad = fm.horizontalAdvance(QLatin1Char('M')) * 3;
     const QString samples[] = {
-        shown.formattedDataSize(qint64(1023) * 1024 * 1024 - 1),
+        sizeText(shown, qint64(1023) * 1024 * 1024 - 1),
         QStringLiteral("Excel 2007 电子表格"),
         shown.toString(QDateTime(QDate(2088, 12, 28), QTime(23, 58)), QLocale::ShortFormat),
     };
     QHeaderView* header = tree->header();
-    for (int c = ChineseFileColumns::Size; c <= ChineseFileColumns::Date; ++c) {
-        const int width = fm.horizontalAdvance(samples[c - 1]) + pad;
+    int columns = 0;
+    for (int c = ChineseFileColumns::Name; c <= ChineseFileColumns::Date; ++c) {
+        const int width = c == ChineseFileColumns::Name
+                              ? header->sectionSize(c)
+                              : fm.horizontalAdvance(samples[c - 1]) + pad;
         if (header->sectionSize(c) < width) header->resizeSection(c, width);
+        columns += header->sectionSize(c);
     }
+    // Once shown and laid out: wide enough to show every column without
+    // scrolling, within the screen.
+    new FitColumnsOnShow(&dlg, tree, columns);
 }
 
 Answer runFileDialog(QWidget* parent, const Prompt& p, bool save) {

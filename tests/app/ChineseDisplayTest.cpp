@@ -69,20 +69,27 @@ TEST(ChineseDisplay, TheFileDialogNamesKindsSizesAndDatesInChinese) {
         QFile f(dir.filePath("a.jpg"));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QByteArray(323, 'x'));
+        QFile g(dir.filePath("b.xls"));
+        ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+        g.write(QByteArray(5000, 'x'));
     }
     struct Row {
         QString size, kind, date;
         int sizeWidth = 0, kindWidth = 0, dateWidth = 0;
     };
     QMap<QString, Row> rows;
+    QString header;
+    bool columnsFit = false;
     QTimer::singleShot(0, [&] {
         auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dlg, nullptr);
         auto* tree = dlg->findChild<QTreeView*>(QStringLiteral("treeView"));
         ASSERT_NE(tree, nullptr);
         // The file model reads the folder in a thread of its own.
-        for (int i = 0; i < 200 && tree->model()->rowCount(tree->rootIndex()) < 2; ++i)
+        for (int i = 0; i < 200 && tree->model()->rowCount(tree->rootIndex()) < 3; ++i)
             QTest::qWait(20);
+        header = tree->model()->headerData(1, Qt::Horizontal).toString();
+        columnsFit = tree->header()->length() <= tree->viewport()->width();
         const QFontMetrics fm(tree->font());
         QAbstractItemModel* m = tree->model();
         for (int r = 0; r < m->rowCount(tree->rootIndex()); ++r) {
@@ -95,18 +102,21 @@ TEST(ChineseDisplay, TheFileDialogNamesKindsSizesAndDatesInChinese) {
         }
         dlg->reject();
     });
-    EXPECT_EQ(ui::OpenFileName(nullptr, "请选择文件", "图像文件|*.jpg", dir.path()), "");
+    EXPECT_EQ(ui::OpenFileName(nullptr, "请选择文件", "文件|*.jpg;*.xls", dir.path()), "");
     ASSERT_TRUE(rows.contains("a.jpg")) << rows.keys().join(' ').toStdString();
     ASSERT_TRUE(rows.contains("相片"));
     const Row& file = rows["a.jpg"];
     EXPECT_EQ(file.size, "323 字节");
     EXPECT_EQ(file.kind, "JPEG 图像");
+    EXPECT_EQ(rows["b.xls"].size, "4.88 kB");
     const QDateTime written = QFileInfo(dir.filePath("a.jpg")).lastModified();
     EXPECT_EQ(file.date,
               QLocale(QLocale::Chinese, QLocale::China).toString(written, QLocale::ShortFormat));
     EXPECT_FALSE(file.date.contains(kLatinLetters)) << file.date.toStdString();
     EXPECT_EQ(rows["相片"].kind, "文件夹");
     EXPECT_EQ(rows["相片"].size, "");
+    EXPECT_EQ(header, "大小");
+    EXPECT_TRUE(columnsFit) << "every column in view without scrolling";
     for (const Row& r : rows) {
         EXPECT_GT(r.sizeWidth, 0) << r.size.toStdString();
         EXPECT_GT(r.kindWidth, 0) << r.kind.toStdString();

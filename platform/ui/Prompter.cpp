@@ -273,6 +273,8 @@ bool takesAnswer(PromptKind kind) {
 }  // namespace
 
 int TitleRoom(const QString& title) {
+    // The window icon and three frame buttons of a desktop's title bar.
+    constexpr int kTitleBarButtons = 140;
     QFont font = QApplication::font("QMdiSubWindowTitleBar");
     font.setBold(true);
     return QFontMetrics(font).horizontalAdvance(title) + kTitleBarButtons;

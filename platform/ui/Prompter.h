@@ -69,7 +69,6 @@ bool Question(QWidget* parent, const QString& title, const QString& text,
 // The live prompter gives every message box it shows this width, and marks the
 // button that Enter presses.
 int TitleRoom(const QString& title);
-constexpr int kTitleBarButtons = 140;
 // File filters: either Qt's form ("Text (*.txt);;All (*)") or description and
 // pattern pairs joined by '|' (".txt|*.txt", "Pictures|*.jpg;*.bmp"), which is
 // recorded in Prompt::filter as given and turned into Qt's form by QtFileFilter.

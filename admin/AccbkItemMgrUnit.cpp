@@ -208,7 +208,9 @@ void TAccbkItemMgr::SpDelClick() {
         ShowMsg(0, QStringLiteral("该帐本科目已经配置了资产，无法删除!"));
         return;
     }
-    if (!ui::Question(this, QStringLiteral("提示"), QStringLiteral("确认要删除吗？"))) return;
+    if (!ui::Question(this, QStringLiteral("提示"), QStringLiteral("确认要删除吗？"),
+                      ui::Default::No))
+        return;
     if (!gridedit::ExecOneRow(q,
                               QStringLiteral("delete from acctbk_item_def where accbk_item=:code"),
                               {{":code", code.toLongLong()}}, error)) {

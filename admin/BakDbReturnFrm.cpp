@@ -193,7 +193,8 @@ void TBakDbReturnForm::SpReturnClick() {
                         list().fieldByName(QStringLiteral("bak_type")).asInteger());
     if (!ui::Question(
             this, QStringLiteral("提示"),
-            QStringLiteral("您确定要删除备份后对系统的所有操作，把数据恢复到备份前的状态吗？")))
+            QStringLiteral("您确定要删除备份后对系统的所有操作，把数据恢复到备份前的状态吗？"),
+            ui::Default::No))
         return;
     // No window may go on showing or booking against figures of the old file.
     if (closeOthers_ && !closeOthers_()) return;
@@ -214,7 +215,9 @@ void TBakDbReturnForm::SpDelClick() {
     if (id.isEmpty() || type != codes::kBackupManual) return;
     const QString file = BackupFileOfRow(id, type);
     if (file.isEmpty()) return;
-    if (!ui::Question(this, QStringLiteral("提示"), QStringLiteral("您确定要删除备份吗？"))) return;
+    if (!ui::Question(this, QStringLiteral("提示"), QStringLiteral("您确定要删除备份吗？"),
+                      ui::Default::No))
+        return;
 
     QString error;
     if (!ExecSql(QvModel->AllAdQuery,

@@ -186,7 +186,9 @@ void TBankCfgForm::SpDelClick() {
         ShowMsg(0, QStringLiteral("该项已经使用过，无法删除!"));
         return;
     }
-    if (!ui::Question(this, QStringLiteral("提示"), QStringLiteral("确认要删除吗？"))) return;
+    if (!ui::Question(this, QStringLiteral("提示"), QStringLiteral("确认要删除吗？"),
+                      ui::Default::No))
+        return;
     if (!gridedit::ExecOneRow(q, QStringLiteral("delete from bank where bank_id=:bank_id"),
                               {{":bank_id", id.toLongLong()}}, error)) {
         ui::Warning(this, QStringLiteral("警告"), QStringLiteral("删除失败！"));

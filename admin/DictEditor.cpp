@@ -243,7 +243,9 @@ void TDictEditorForm::SpDelClick() {
         ShowMsg(0, config_.usedText);
         return;
     }
-    if (!ui::Question(this, QStringLiteral("提示"), QStringLiteral("确认要删除吗？"))) return;
+    if (!ui::Question(this, QStringLiteral("提示"), QStringLiteral("确认要删除吗？"),
+                      ui::Default::No))
+        return;
     if (!gridedit::ExecOneRow(
             q, QStringLiteral("delete from dict_def where dict_id=:dict_id and class=:class"),
             {{":dict_id", d->dictId}, {":class", cls.toLongLong()}}, error)) {

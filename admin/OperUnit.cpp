@@ -302,7 +302,9 @@ void TOperMgr::SpDelClick() {
         ShowMsg(0, QStringLiteral("该家庭成员已经创建过资产，无法删除!"));
         return;
     }
-    if (!ui::Question(this, QStringLiteral("提示"), QStringLiteral("确认要删除吗？"))) return;
+    if (!ui::Question(this, QStringLiteral("提示"), QStringLiteral("确认要删除吗？"),
+                      ui::Default::No))
+        return;
     if (!gridedit::ExecOneRow(q, QStringLiteral("delete from operator where user_id=:user_id"),
                               {{":user_id", id.toLongLong()}}, error)) {
         ui::Warning(this, QStringLiteral("警告"), QStringLiteral("删除失败！"));

@@ -267,7 +267,8 @@ void TMainFrom::N17Click() { ShowLock(this, QStringLiteral("界面已经被锁�
 void TMainFrom::N10Click() {
     if (!ui::Question(
             this, QStringLiteral("提示"),
-            QStringLiteral("您确定要删除对系统的所有操作，把数据恢复到安装后的初始状态吗？")))
+            QStringLiteral("您确定要删除对系统的所有操作，把数据恢复到安装后的初始状态吗？"),
+            ui::Default::No))
         return;
     // No window may go on showing or booking against figures of the old file.
     MdiArea->closeAllSubWindows();

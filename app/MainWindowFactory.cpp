@@ -14,10 +14,14 @@
 void LoadQtTranslations(QApplication& app) {
     static QTranslator* qt = nullptr;
     if (qt) return;
+    const QLocale chinese(QLocale::Chinese, QLocale::China);
+    // Month and weekday names, file sizes and dates in the widgets, whatever
+    // LANG says. Number texts never go through QLocale() (fixed C forms).
+    QLocale::setDefault(chinese);
     qt = new QTranslator(&app);
     // The catalogue of Qt's own dialogs and buttons (file dialogs, colours).
-    if (qt->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qt"),
-                 QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (qt->load(chinese, QStringLiteral("qt"), QStringLiteral("_"),
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         app.installTranslator(qt);
 }
 

@@ -241,7 +241,8 @@ bool UndoFixedIn(TBookingWrite& w, const UndoRow& row, int seqType, QWidget* par
 
     if (loanAssets != QStringLiteral("0") &&
         !ui::Question(parent, QStringLiteral("提示"),
-                      QStringLiteral("该资产买入时的[首付]和[贷款]记帐必须同时取消，是否继续?")))
+                      QStringLiteral("该资产买入时的[首付]和[贷款]记帐必须同时取消，是否继续?"),
+                      ui::Default::No))
         return false;
 
     Scan s;

@@ -16,7 +16,7 @@ namespace {
 const QChar kQuote = QLatin1Char('"');
 
 bool confirm(QWidget* parent, const QString& text) {
-    return ui::Question(parent, QStringLiteral("提示"), text);
+    return ui::Question(parent, QStringLiteral("提示"), text, ui::Default::No);
 }
 
 // GetAssetsBalance on AdQuery; a failure is shown and ends the reversal.

@@ -204,7 +204,7 @@ void AskSaveFileName(const QString& ext, const QString& title, const QString& de
     if (isExistingFile(name)) {
         const QString question = QStringLiteral("文件:\"") + name +
                                  QStringLiteral("\"已经存在！\n要覆盖该文件请按“yes”");
-        if (!ui::Question(parent, kConfirmTitle, question)) return;
+        if (!ui::Question(parent, kConfirmTitle, question, ui::Default::No)) return;
         // The old file stays until the caller's new one is complete.
     }
     fileName = name;

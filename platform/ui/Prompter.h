@@ -23,6 +23,10 @@ enum class PromptKind {
     SaveFile,     // save dialog; the answer is the chosen path
 };
 
+// The button a Yes/No question starts on, which Enter presses. Questions before
+// a reset, a restore or a delete start on No.
+enum class Default { Yes, No };
+
 struct Prompt {
     PromptKind kind = PromptKind::Information;
     QString title;
@@ -32,6 +36,7 @@ struct Prompt {
     QString directory;    // file dialogs
     QString fileName;     // file dialogs: proposed name
     QString focused;      // object name of the focused widget when shown (recorded)
+    Default start = Default::Yes;  // Question only: the button it starts on
 };
 
 struct Answer {
@@ -57,7 +62,13 @@ void Information(QWidget* parent, const QString& title, const QString& text);
 void Warning(QWidget* parent, const QString& title, const QString& text);
 void WarningYes(QWidget* parent, const QString& title, const QString& text);
 void Error(QWidget* parent, const QString& title, const QString& text);
-bool Question(QWidget* parent, const QString& title, const QString& text);
+bool Question(QWidget* parent, const QString& title, const QString& text,
+              Default start = Default::Yes);
+// The least width of a message box whose title bar shows `title` whole: the
+// title measured in a bold title font plus the title bar's icon and buttons.
+// The live prompter gives every message box it shows this width, and marks the
+// button that Enter presses.
+int TitleRoom(const QString& title);
 // File filters: either Qt's form ("Text (*.txt);;All (*)") or description and
 // pattern pairs joined by '|' (".txt|*.txt", "Pictures|*.jpg;*.bmp"), which is
 // recorded in Prompt::filter as given and turned into Qt's form by QtFileFilter.

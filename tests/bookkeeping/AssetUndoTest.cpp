@@ -337,6 +337,7 @@ TEST_F(AssetUndoTest, PurchaseOnALoanAsksAndTakesBothRowsTheAssetAndTheLoan) {
         const Dump before = dump();
         p.prompts().answerNo();
         EXPECT_EQ(undo(seq), text({"?:" + kLoanQuestion}));
+        EXPECT_EQ(p.prompts().last().start, ui::Default::No);
         EXPECT_EQ(lines(changes(before, dump())), "");
 
         p.prompts().answerYes();

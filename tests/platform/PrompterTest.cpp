@@ -2,8 +2,14 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <QtTest/QTest>
+#include <functional>
+#include <memory>
 
 #include "platform/ui/Prompter.h"
 
@@ -134,4 +140,88 @@ TEST(QtFileFilter, TurnsPairsIntoQtFilters) {
         {"", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(ui::QtFileFilter(c.in), c.out) << c.in.toStdString();
+}
+
+namespace {
+
+// Runs `act` on the first message box that comes up modal.
+void whenBoxShown(std::function<void(QMessageBox*)> act) {
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [act, poll] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            QApplication::processEvents();
+            act(box);
+            return;
+        }
+        QTimer::singleShot(5, *poll);
+    };
+    QTimer::singleShot(0, *poll);
+}
+
+}  // namespace
+
+// The live prompter's real box: Enter presses the button the question starts
+// on, and that button is marked as the default one.
+TEST(LivePrompter, EnterAnswersTheQuestionsStartingButton) {
+    const struct {
+        ui::Default start;
+        const char* button;
+        bool answer;
+    } cases[] = {
+        {ui::Default::No, "否", false},
+        {ui::Default::Yes, "是", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        QString defaultText, focusedText, otherText;
+        bool marked = false;
+        whenBoxShown([&](QMessageBox* box) {
+            if (QPushButton* d = box->defaultButton()) {
+                defaultText = d->text();
+                marked = d->isDefault();
+            }
+            if (auto* f = qobject_cast<QPushButton*>(box->focusWidget())) focusedText = f->text();
+            QWidget* target = box->focusWidget() ? box->focusWidget() : box;
+            QTest::keyClick(target, Qt::Key_Return);
+            if (box->isVisible()) {  // Enter did nothing: end the box for the next case
+                otherText = "still open";
+                box->button(QMessageBox::No)->click();
+            }
+        });
+        const bool yes = ui::Question(nullptr, "提示", "您确定要删除备份吗？", c.start);
+        EXPECT_EQ(yes, c.answer);
+        EXPECT_EQ(defaultText, c.button);
+        EXPECT_EQ(focusedText, c.button);
+        EXPECT_TRUE(marked);
+        EXPECT_EQ(otherText, "");
+    }
+}
+
+// A short text made a box narrower than its title (the lock dialog's "密码错误"
+// box showed its title as "…"); a box built by the caller is widened too.
+TEST(LivePrompter, EveryBoxIsWideEnoughForItsTitle) {
+    const QString title = QStringLiteral("栎岩理财软件");
+    int standard = 0, own = 0;
+    whenBoxShown([&](QMessageBox* box) {
+        standard = box->width();
+        box->button(QMessageBox::Ok)->click();
+    });
+    ui::Information(nullptr, title, "好");
+
+    whenBoxShown([&](QMessageBox* box) {
+        own = box->width();
+        box->button(QMessageBox::Ok)->click();
+    });
+    ui::Prompt p;
+    p.title = title;
+    p.text = "密码错误";
+    ui::prompter().ask(nullptr, p, [&] {
+        QMessageBox box(QMessageBox::NoIcon, title, p.text, QMessageBox::Ok);
+        box.exec();
+        return ui::Answer{};
+    });
+    EXPECT_GE(standard, ui::TitleRoom(title));
+    EXPECT_GE(own, ui::TitleRoom(title));
+    EXPECT_GT(ui::TitleRoom(title),
+              QFontMetrics(QApplication::font()).horizontalAdvance(title) + 100);
 }

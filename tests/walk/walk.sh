@@ -141,6 +141,15 @@ answer() {
   wait_gone "$id" || fail "message $1 ($2) stayed open"
 }
 
+# Answers 是 to a question that starts on 否 (before an undo or a restore):
+# Tab moves from 否 to 是, Enter presses it.
+answer_yes() {
+  local id
+  id=$(expect "$1" "$2") || exit 1
+  keys Tab Return
+  wait_gone "$id" || fail "question $1 ($2) stayed open"
+}
+
 main_title="栎岩家庭理财"
 
 # Key strokes do not count as use: without a mouse movement the program
@@ -275,7 +284,7 @@ shot undo-list
 keys Tab Tab
 shot undo-back
 keys space
-answer "提示" undo-confirm
+answer_yes "提示" undo-confirm
 answer "提示" undo-done
 shot undo-after
 # Closed (返回 follows 记帐取消), so that it opens anew for the asset undos.
@@ -335,7 +344,7 @@ sleep 0.5
 keys Tab Tab
 shot restore-undo-list
 keys space
-answer "提示" restore-undo-confirm
+answer_yes "提示" restore-undo-confirm
 answer "提示" restore-undo-done
 shot restore-undo-after
 menu 0 3
@@ -347,7 +356,7 @@ keys End
 sleep 0.3
 shot restore-chosen
 keys Tab space
-answer "提示" restore-confirm
+answer_yes "提示" restore-confirm
 answer "提示" restore-done
 # The administrator is in the restored book as before: no new login.
 sleep 0.5
@@ -607,7 +616,7 @@ sleep 0.5
 keys Tab Tab
 shot asset-undo-list
 keys space
-answer "提示" undo-car-confirm
+answer_yes "提示" undo-car-confirm
 answer "提示" undo-car-done
 for label in fundmore repay2 addpay2 fundsale fundincome flatincome; do
   sleep 0.3

@@ -83,7 +83,8 @@ bool leaveDateBox(QDateTimeEdit* date, const QKeyEvent* k) {
 bool moveInDateBox(QDateTimeEdit* date, const QKeyEvent* k) {
     if (k->key() != Qt::Key_Left && k->key() != Qt::Key_Right) return false;
     if (k->modifiers() != Qt::NoModifier && k->modifiers() != Qt::KeypadModifier) return false;
-    const bool forward = (k->key() == Qt::Key_Right) != (date->layoutDirection() == Qt::RightToLeft);
+    const bool forward =
+        (k->key() == Qt::Key_Right) != (date->layoutDirection() == Qt::RightToLeft);
     int part = date->currentSectionIndex() + (forward ? 1 : -1);
     if (part < 0) part = 0;
     if (part >= date->sectionCount()) part = date->sectionCount() - 1;

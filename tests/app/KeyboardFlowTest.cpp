@@ -7,11 +7,17 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
 #include <QtTest/QTest>
 #include <functional>
 #include <memory>
@@ -20,6 +26,7 @@
 #include "admin/BakDbFrm.h"
 #include "admin/OperUnit.h"
 #include "admin/PasswdUnit.h"
+#include "app/MainWindowFactory.h"
 #include "bookkeeping/AssetsMoneyMgrFrm.h"
 #include "bookkeeping/SeqFixedAddPayFrm.h"
 #include "bookkeeping/SeqFixedInFrm.h"
@@ -30,6 +37,8 @@
 #include "core/KeyboardFlow.h"
 #include "core/MemoTabFocus.h"
 #include "platform/ui/CurrencyEdit.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/StringGrid.h"
 #include "tests/support/MoneyFixture.h"
 #include "tests/support/PickerAnswer.h"
 
@@ -299,6 +308,53 @@ TEST_F(KeyboardFlowTest, ADateIsOneStopWithItsPartsOnLeftAndRight) {
     EXPECT_EQ(focusName(), "TESqlDate");
     press(date, Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(focusName(), "SpOut");
+}
+
+// ---- The focus shows
+
+// Under the program's style sheet each kind of control that takes a stop looks
+// different while it has the focus, even when no Tab has been pressed yet in
+// its window (Qt's own focus marks wait for one).
+TEST_F(KeyboardFlowTest, EveryControlThatTakesTheFocusShowsIt) {
+    ApplyProgramStyle(*qApp);
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* elsewhere = new QPushButton("别处");
+    auto* plus = new QToolButton;
+    plus->setText("+");
+    auto* grid = new TStringGrid;
+    grid->SetColCount(2);
+    grid->SetRowCount(3);
+    const std::vector<std::pair<const char*, QWidget*>> controls = {
+        {"button", new QPushButton("确定")},
+        {"tool button", plus},
+        {"check box", new QCheckBox("只显示状态为正常的资产")},
+        {"radio button", new QRadioButton("查询所有")},
+        {"edit", new QLineEdit("12")},
+        {"drop-down", new TAttachComboBox},
+        {"date", new QDateEdit(QDate(2024, 3, 5))},
+        {"memo", new QPlainTextEdit},
+        {"string grid", grid},
+        {"data grid", new TDataGrid},
+        {"tree", new QTreeWidget},
+    };
+    layout->addWidget(elsewhere);
+    for (const auto& c : controls) layout->addWidget(c.second);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QApplication::processEvents();
+    for (const auto& c : controls) {
+        SCOPED_TRACE(c.first);
+        ASSERT_TRUE(c.second->focusPolicy() & Qt::TabFocus);
+        elsewhere->setFocus();
+        QApplication::processEvents();
+        const QImage without = c.second->grab().toImage();
+        c.second->setFocus();
+        QApplication::processEvents();
+        ASSERT_TRUE(c.second->hasFocus());
+        EXPECT_NE(c.second->grab().toImage(), without);
+    }
+    qApp->setStyleSheet(QString());
 }
 
 // ---- Typing replaces

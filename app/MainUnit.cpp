@@ -20,6 +20,7 @@
 #include "core/CurrentUser.h"
 #include "core/DateModel.h"
 #include "core/IdleFilter.h"
+#include "core/KeyboardFlow.h"
 #include "core/MemoTabFocus.h"
 #include "core/MessageFrm.h"
 #include "core/PubFun.h"
@@ -59,6 +60,7 @@ TMainFrom::TMainFrom(QWidget* parent) : QMainWindow(parent) {
     setMouseTracking(true);
     IdleFilter::Install();
     InstallMemoTabFocus();
+    InstallKeyboardFlow();
     ImgMain = new TMdiBackground(this);
     ImgMain->setObjectName(QStringLiteral("ImgMain"));
     MdiArea = ImgMain;

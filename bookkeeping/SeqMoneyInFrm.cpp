@@ -77,7 +77,10 @@ void TSeqMoneyInForm::SpAddClick() {
 
     ShowSuccess(QStringLiteral("收入录入成功!"));
     EAmount->setText(QStringLiteral("0"));
+    // Selected, so that the next amount typed replaces the "0"; the window may
+    // get its focus back only after the message has gone.
     EAmount->setFocus();
+    EAmount->selectAll();
     MDesc->clear();
     EToBook->setText(db::FormatGeneral(b.toNewBalance));
     ClearOperator();

@@ -77,7 +77,10 @@ void TSeqMoneyOutForm::SpAddClick() {
 
     ShowSuccess(QStringLiteral("支出录入成功!"));
     EAmount->setText(QStringLiteral("0"));
+    // Selected, so that the next amount typed replaces the "0"; the window may
+    // get its focus back only after the message has gone.
     EAmount->setFocus();
+    EAmount->selectAll();
     MDesc->clear();
     EFromBook->setText(db::FormatGeneral(b.fromNewBalance));
     ClearOperator();

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A scripted walk of the installed program under Xvfb and openbox, driven by
-# keys only: log in, create two money assets, book an income and an expense,
-# undo the expense, book a transfer, query the journal and save it as a
+# keys only: log in, create two money assets, book an income and an expense
+# (each confirmed with Enter on the focused 确定), undo the expense, book a transfer, query the journal and save it as a
 # workbook, take a manual backup, undo the transfer and restore the backup
 # (the transfer is back); buy a flat on a loan and an investment, pay
 # on the flat and repay part of its loan, book an income of each, sell part
@@ -248,19 +248,22 @@ asset() {
 asset WalkCash 6222001 1000 asset
 asset WalkBank 6222002 50 asset2
 
-# A booking window opens on its date's year: Tab goes through the month and
-# the day, then leaves the date for the type, the asset, its button and the
-# amount.
+# A booking window opens on its date: one Tab leaves it for the type, then
+# the asset, its button and the amount (its "0" selected, so typing replaces
+# it). Booked with the keyboard alone: Enter on the focused 确定.
 book() {
   local item=$1 amount=$2 desc=$3 label=$4
   menu 3 "$item"
   shot "$label-window"
-  keys Tab Tab Tab Tab Tab Tab ctrl+a
+  keys Tab Tab Tab Tab
+  shot "$label-amount"
   typed "$amount"
   # The member: the administrator, the last one.
   keys Tab End Tab Tab
   typed "$desc"
-  keys Tab space
+  keys Tab
+  shot "$label-filled"
+  keys Return
   answer "提示" "$label-confirm"
   answer "提示" "$label-done"
   shot "$label-after"
@@ -274,10 +277,10 @@ book 1 "120.25" "walk expense" expense
 step "undo the expense"
 menu 3 11
 shot undo-window
-# It opens on the first date's year: Tab through both dates (year, month,
-# day each) to the type and (the detail box being off) to 查询; the list
-# shows the newest first, the top row chosen.
-keys Tab Tab Tab Tab Tab Tab Tab space
+# It opens on the first date: Tab past the second date and the type to (the
+# detail box being off) 查询; the list shows the newest first, the top row
+# chosen.
+keys Tab Tab Tab space
 sleep 0.5
 shot undo-list
 # On from 查询 past the list to 记帐取消.
@@ -293,10 +296,9 @@ keys Tab space
 step "book a transfer"
 menu 3 2
 shot transfer-window
-# From the date's year through its month and day to the type, the paying
-# asset (the first), its button, the receiving asset (the last), its button
-# and the amount.
-keys Tab Tab Tab Tab Home Tab Tab End Tab Tab ctrl+a
+# From the date to the type, the paying asset (the first), its button, the
+# receiving asset (the last), its button and the amount.
+keys Tab Tab Home Tab Tab End Tab Tab ctrl+a
 typed "300"
 keys Tab End Tab
 typed "walk transfer"
@@ -307,10 +309,10 @@ answer "提示" transfer-done
 step "query the journal and save it as a workbook"
 menu 4 3
 shot query-window
-# As in the undo window: from the first date's year past the type and the
-# operator box to 查询 (the detail box is off), then on past the list to
+# As in the undo window: from the first date past the second, the type and
+# the operator box to 查询 (the detail box is off), then on past the list to
 # 保存到Excel.
-keys Tab Tab Tab Tab Tab Tab Tab Tab space
+keys Tab Tab Tab Tab space
 sleep 0.5
 shot query-list
 keys Tab Tab space
@@ -339,7 +341,7 @@ step "undo the transfer and restore the backup that holds it"
 menu 3 11
 shot restore-undo-window
 # As the first undo; the transfer is the newest row.
-keys Tab Tab Tab Tab Tab Tab Tab space
+keys Tab Tab Tab space
 sleep 0.5
 keys Tab Tab
 shot restore-undo-list
@@ -391,12 +393,13 @@ booked() {
 }
 
 # A physical asset bought on a loan: ITEM picks the account item. From the
-# item to the member, the name, the number, the date (year, month, day), the
-# entry date, the unit and the quantity; then the total, past the cost price
-# to the current price (set from the total), past the value to the pay type:
-# 商业贷款 is the second. The down payment leaves the rest as the loan; paid
-# from WalkCash (the first), past its button and balance to the bank (the
-# first), its account number, the loan name it derives, the description.
+# item to the member, the name, the number, the date, the unit and the
+# quantity (the entry date is read-only: no stop); then the total, the
+# current price (set from the total; the cost price and the value are
+# read-only), the pay type: 商业贷款 is the second. The down payment leaves
+# the rest as the loan; paid from WalkCash (the first), past its button to
+# the bank (the first), its account number, the loan name it derives, the
+# description.
 buy_on_loan() {
   local item=$1 name=$2 number=$3 count=$4 total=$5 down=$6 link=$7 desc=$8 label=$9
   menu 3 3
@@ -405,13 +408,13 @@ buy_on_loan() {
   typed "$name"
   keys Tab
   typed "$number"
-  keys Tab Tab Tab Tab Tab Tab ctrl+a
+  keys Tab Tab Tab ctrl+a
   typed "$count"
   keys Tab ctrl+a
   typed "$total"
-  keys Tab Tab Tab Tab Down Tab ctrl+a
+  keys Tab Tab Down Tab ctrl+a
   typed "$down"
-  keys Tab Tab Home Tab Tab Tab Home Tab
+  keys Tab Tab Home Tab Tab Home Tab
   typed "$link"
   keys Tab Tab
   typed "$desc"
@@ -419,40 +422,38 @@ buy_on_loan() {
   booked "$label"
 }
 
-# The windows that book on an existing asset open on their picker button,
-# followed by the thirteen read-only boxes of the chosen asset (nine for an
-# investment); from the description on: the date (year, month, day), the
-# entry date and 查询资产详细信息 before 确定.
+# The windows that book on an existing asset open on their picker button;
+# the read-only boxes of the chosen asset and the balance beside a money
+# asset take no stop. From the description on: the date and
+# 查询资产详细信息 before 确定.
 #
-# Additional payment: past the asset's boxes to the payment type (装修, the
-# first), the amount, WalkCash, its button and balance, the member and the
-# description.
+# Additional payment: to the payment type (装修, the first), the amount,
+# WalkCash, its button, the member and the description.
 add_pay() {
   local amount=$1 desc=$2 label=$3
   menu 3 4
   shot "$label-window"
   pick "$label"
-  keys Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab ctrl+a
+  keys Tab Tab ctrl+a
   typed "$amount"
-  keys Tab Home Tab Tab Tab End Tab
+  keys Tab Home Tab Tab End Tab
   typed "$desc"
-  keys Tab Tab Tab Tab Tab Tab
+  keys Tab Tab Tab
   booked "$label"
 }
 
-# Repayment: past the asset's boxes and the loan's name to the amount; past
-# "repay all" to WalkCash, its button and balance, the member and the
-# description.
+# Repayment: to the amount (the loan's name is read-only too); past
+# "repay all" to WalkCash, its button, the member and the description.
 repay() {
   local amount=$1 desc=$2 label=$3
   menu 3 5
   shot "$label-window"
   pick "$label"
-  keys Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab ctrl+a
+  keys Tab ctrl+a
   typed "$amount"
-  keys Tab Tab Home Tab Tab Tab End Tab
+  keys Tab Tab Home Tab Tab End Tab
   typed "$desc"
-  keys Tab Tab Tab Tab Tab Tab
+  keys Tab Tab Tab
   booked "$label"
 }
 
@@ -462,19 +463,19 @@ buy_on_loan Home WalkFlat F-01 2 600 100 L-01 "walk flat" flat
 step "buy an investment"
 menu 3 8
 shot fund-window
-# From the account item (股票) past the purchase method (新增投资) and the
-# quantity held to the name, the code, the member, the unit, the date
-# (year, month, day) and the entry date to the quantity; the total past
-# the cost price, then past the current price and value to WalkCash.
-keys Tab Tab Tab
+# From the account item (股票) past the purchase method (新增投资) to the
+# name, the code, the member, the unit and the date to the quantity; the
+# total, then past the current price to WalkCash and its button (the
+# quantity held, the cost price, the value and the balance are read-only).
+keys Tab Tab
 typed "WalkFund"
 keys Tab
 typed "600001"
-keys Tab End Tab Tab Tab Tab Tab Tab ctrl+a
+keys Tab End Tab Tab Tab ctrl+a
 typed "100"
-keys Tab Tab ctrl+a
+keys Tab ctrl+a
 typed "500"
-keys Tab Tab Tab Home Tab Tab Tab
+keys Tab Tab Home Tab Tab
 typed "walk fund"
 keys Tab
 booked fund
@@ -490,12 +491,12 @@ menu 3 6
 shot flatincome-window
 pick flatincome
 # The income type (租金收入, the first; none is chosen), the amount, the
-# receiving asset WalkCash, its button and balance, the member.
-keys Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Home Tab ctrl+a
+# receiving asset WalkCash, its button, the member.
+keys Tab Home Tab ctrl+a
 typed "30"
-keys Tab Home Tab Tab Tab End Tab
+keys Tab Home Tab Tab End Tab
 typed "walk rent"
-keys Tab Tab Tab Tab Tab Tab
+keys Tab Tab Tab
 booked flatincome
 
 step "income of the investment"
@@ -504,26 +505,25 @@ shot fundincome-window
 pick fundincome
 # The income type (分红, the first), the mode (现金收益, as it is) and the
 # amount; then as above.
-keys Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Home Tab Tab ctrl+a
+keys Tab Home Tab Tab ctrl+a
 typed "25"
-keys Tab Home Tab Tab Tab End Tab
+keys Tab Home Tab Tab End Tab
 typed "walk dividend"
-keys Tab Tab Tab Tab Tab Tab
+keys Tab Tab Tab
 booked fundincome
 
 step "sell part of the investment"
 menu 3 10
 shot fundsale-window
 pick fundsale
-# Past the asset's boxes and the date (year, month, day, entry date) to the
-# quantity; past its unit to the amount, past the price to the member, then
-# WalkCash, its button and balance, the description and, past
-# 查询资产详细信息, 确定.
-keys Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab ctrl+a
-typed "40"
+# Past the date to the quantity; the amount (its unit is read-only), past
+# the price (read-only too) to the member, then WalkCash, its button, the
+# description and, past 查询资产详细信息, 确定.
 keys Tab Tab ctrl+a
+typed "40"
+keys Tab ctrl+a
 typed "260"
-keys Tab Tab End Tab Home Tab Tab Tab
+keys Tab End Tab Home Tab Tab
 typed "walk fund sale"
 keys Tab Tab
 booked fundsale
@@ -564,17 +564,17 @@ step "buy more of the investment"
 menu 3 8
 shot fundmore-window
 # 追加投资 (the second method) opens the picker at once; back on the method,
-# past the picker button and the quantity held (the name, code and unit are
-# off) to the member, the date and the entry date to the quantity.
+# past the picker button (the name, code and unit are off) to the member and
+# the date to the quantity.
 keys Tab Down
 dlg=$(expect "选择资产" fundmore-pick) || exit 1
 keys Return
 wait_gone "$dlg" || fail "asset picker stayed open (fundmore)"
-keys Tab Tab Tab End Tab Tab Tab Tab Tab ctrl+a
+keys Tab Tab End Tab Tab ctrl+a
 typed "50"
-keys Tab Tab ctrl+a
+keys Tab ctrl+a
 typed "300"
-keys Tab Tab Tab Home Tab Tab Tab
+keys Tab Tab Home Tab Tab
 typed "walk fund more"
 keys Tab
 booked fundmore
@@ -611,7 +611,7 @@ shot asset-undo-window
 # As before: both dates to 查询, on past the list to 记帐取消. The newest
 # row is chosen after each list. The car's loan row asks first whether both
 # its rows go; the other asset undos ask nothing before their message.
-keys Tab Tab Tab Tab Tab Tab Tab space
+keys Tab Tab Tab space
 sleep 0.5
 keys Tab Tab
 shot asset-undo-list

@@ -53,6 +53,18 @@ QStringList CheckOpenModel(TQvModel& model);
 // folder.
 QStringList LeftoverFiles(const QString& folder);
 
+// Every file below folder (relative to it) with the SHA-1 of its bytes.
+QMap<QString, QByteArray> FolderFiles(const QString& folder);
+// The files of a program folder (opened by the caller as model) that neither
+// the book nor the catalogue accounts for, compared with FolderFiles before
+// the operation: a file gone; a new file that is not a catalogued backup (a
+// manual backup's numbered file, the exit copy), the safety copy or one of
+// allowed; a catalogue row without its file; a backup file or pristine file
+// that was there before and changed. Empty when all is accounted for.
+QStringList UnaccountedFiles(TQvModel& model, const QString& folder,
+                             const QMap<QString, QByteArray>& before,
+                             const QStringList& allowed = {});
+
 // Copies a folder tree; false on the first failure.
 bool CopyTree(const QString& from, const QString& to);
 

@@ -284,6 +284,30 @@ TEST_P(CrashTest, AKillBeforeTheCommitLeavesTheBookBeforeAndAfterItAfter) {
 INSTANTIATE_TEST_SUITE_P(Operations, CrashTest, ::testing::ValuesIn(OperationList()),
                          [](const auto& info) { return info.param; });
 
+// The sweep's verdict on how the helper ended: its own kill at the step, and
+// nothing else, is a kill.
+TEST(CrashHelperEnd, OnlyItsOwnKillAtTheStepCounts) {
+    {
+        WorkFolder w;
+        const HelperRun r = runHelper(w.path(), "income", 5);
+        EXPECT_TRUE(r.killed) << r.end.toStdString();
+    }
+    {
+        WorkFolder w;
+        qputenv("LEDGORA_CRASH_ABORT", "1");
+        const HelperRun r = runHelper(w.path(), "income", 5);
+        qunsetenv("LEDGORA_CRASH_ABORT");
+        EXPECT_FALSE(r.killed);
+        EXPECT_TRUE(r.end.startsWith(QString("signal %1 ").arg(SIGABRT))) << r.end.toStdString();
+    }
+    {
+        WorkFolder w;
+        const HelperRun r = runHelper(w.path(), "income", 100000);
+        EXPECT_FALSE(r.killed);
+        EXPECT_EQ(r.end, "exit code 0");
+    }
+}
+
 }  // namespace
 
 

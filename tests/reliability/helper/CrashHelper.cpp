@@ -22,7 +22,8 @@
 // either database or the rename of a file over the finance database; a kill
 // at any later step must find the operation done. Killing itself at step N,
 // the helper first writes "killed=<N>" on stderr, so that the test can tell
-// its own kill from any other end.
+// its own kill from any other end. With LEDGORA_CRASH_ABORT=1 it aborts at
+// step N instead, as a crash would end it.
 
 #include <signal.h>
 #include <sqlite3.h>
@@ -48,6 +49,7 @@ namespace {
 
 bool counting = false;
 bool tracing = false;
+bool aborting = false;
 long steps = 0;
 long killAt = 0;
 
@@ -57,6 +59,7 @@ void step(const char* what, const QString& detail = {}) {
     if (tracing)
         std::fprintf(stderr, "step %ld: %s %s\n", steps + 1, what, detail.toUtf8().constData());
     if (++steps == killAt) {
+        if (aborting) std::abort();
         char mark[40];
         const int n = std::snprintf(mark, sizeof mark, "killed=%ld\n", steps);
         if (::write(STDERR_FILENO, mark, size_t(n)) != n) ::_exit(5);
@@ -228,6 +231,7 @@ int main(int argc, char** argv) {
     const bool limited = mode.startsWith("fsize:");
     killAt = limited ? 0 : std::atol(argv[3]);
     tracing = qgetenv("LEDGORA_CRASH_TRACE") == "1";
+    aborting = qgetenv("LEDGORA_CRASH_ABORT") == "1";
 
     installVfs();
     db::statementHook = onStatement;

@@ -17,9 +17,8 @@
 // and the commit step and the one after it; LEDGORA_SWEEP=full tries every
 // step.
 
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -237,7 +236,8 @@ TEST_P(CrashTest, AKillBeforeTheCommitLeavesTheBookBeforeAndAfterItAfter) {
                 const State s = ReadState(l.model());
                 if (s == before) {
                     ++asBefore;
-                    if (committed) bad << QString("as before, after the commit at step %1").arg(commit);
+                    if (committed)
+                        bad << QString("as before, after the commit at step %1").arg(commit);
                 } else if (s == after) {
                     ++asAfter;
                     if (!committed)
@@ -309,7 +309,6 @@ TEST(CrashHelperEnd, OnlyItsOwnKillAtTheStepCounts) {
 }
 
 }  // namespace
-
 
 namespace {
 

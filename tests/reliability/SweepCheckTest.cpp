@@ -127,8 +127,7 @@ TEST(SweepChecks, EveryFileIsAccountedForByTheBookOrTheCatalogue) {
         {"a backup changed",
          [](const QString& f, TQvModel&) { write(f + "data/bakdb/1.mdb", "x"); },
          "changed: data/bakdb/1.mdb"},
-        {"a file gone",
-         [](const QString& f, TQvModel&) { QFile::remove(f + "data/bakdb/1.mdb"); },
+        {"a file gone", [](const QString& f, TQvModel&) { QFile::remove(f + "data/bakdb/1.mdb"); },
          "gone: data/bakdb/1.mdb"},
     };
     for (const FileCase& c : cases) {

@@ -169,9 +169,8 @@ int shimOpen(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* ou
 int shimDelete(sqlite3_vfs*, const char* name, int syncDir) {
     step("sqlite delete", QString::fromUtf8(name));
     // A rollback journal deleted: its transaction is committed.
-    if (counting &&
-        (endsWith(name, "/data/Ledgora.mdb-journal") ||
-         endsWith(name, "/data/QuvanAll.mdb-journal")))
+    if (counting && (endsWith(name, "/data/Ledgora.mdb-journal") ||
+                     endsWith(name, "/data/QuvanAll.mdb-journal")))
         commitStep = steps;
     return realVfs->xDelete(realVfs, name, syncDir);
 }

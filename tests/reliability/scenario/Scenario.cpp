@@ -2,11 +2,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDate>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QCryptographicHash>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QSet>
@@ -479,8 +479,9 @@ QStringList checkAgainstJournal(db::Connection& c) {
     std::vector<JournalEntry> journal;
     {
         db::Query q(&c);
-        q.setSql(QStringLiteral("select seq_id, seq_type, from_assets, to_assets, amount, "
-                                "curr_count from payment_seq order by seq_id"));
+        q.setSql(
+            QStringLiteral("select seq_id, seq_type, from_assets, to_assets, amount, "
+                           "curr_count from payment_seq order by seq_id"));
         if (!q.open(err)) return {QStringLiteral("journal: ") + err};
         for (q.first(); !q.eof(); q.next())
             journal.push_back({q.field(0).asInteger(), q.field(1).asInteger(),
@@ -530,31 +531,39 @@ QStringList checkAgainstJournal(db::Connection& c) {
     // between ("0": none; "0 or money": a purchase or closing with nothing paid).
     enum Side { None, Money, MoneyOrNone, Loan, Fixed, Invest, MoneyOrSame };
     const QMap<int, std::pair<Side, Side>> shapes = {
-        {codes::kSeqIncome, {None, Money}},          {codes::kSeqExpense, {Money, None}},
-        {codes::kSeqTransfer, {Money, Money}},       {codes::kSeqFixedBuyPaid, {MoneyOrNone, Fixed}},
-        {codes::kSeqFixedBuyLoan, {Loan, Fixed}},    {codes::kSeqFixedAddPay, {Money, Fixed}},
-        {codes::kSeqFixedSell, {Fixed, Money}},      {codes::kSeqInvestBuy, {MoneyOrNone, Invest}},
-        {codes::kSeqInvestSell, {Invest, Money}},    {codes::kSeqLoanRepay, {MoneyOrNone, Fixed}},
-        {codes::kSeqFixedIncome, {Fixed, Money}},    {codes::kSeqInvestIncome, {Invest, MoneyOrSame}}};
+        {codes::kSeqIncome, {None, Money}},       {codes::kSeqExpense, {Money, None}},
+        {codes::kSeqTransfer, {Money, Money}},    {codes::kSeqFixedBuyPaid, {MoneyOrNone, Fixed}},
+        {codes::kSeqFixedBuyLoan, {Loan, Fixed}}, {codes::kSeqFixedAddPay, {Money, Fixed}},
+        {codes::kSeqFixedSell, {Fixed, Money}},   {codes::kSeqInvestBuy, {MoneyOrNone, Invest}},
+        {codes::kSeqInvestSell, {Invest, Money}}, {codes::kSeqLoanRepay, {MoneyOrNone, Fixed}},
+        {codes::kSeqFixedIncome, {Fixed, Money}}, {codes::kSeqInvestIncome, {Invest, MoneyOrSame}}};
     auto fits = [&](Side side, int id, int other) {
         if (id == codes::kNoAsset) return side == None || side == MoneyOrNone;
         if (!assets.contains(id)) return false;
         const AssetEntry& a = assets[id];
         switch (side) {
-            case None: return false;
+            case None:
+                return false;
             case Money:
-            case MoneyOrNone: return a.money();
-            case Loan: return a.loan();
-            case Fixed: return a.kind == codes::kAssetFixed;
-            case Invest: return a.kind == codes::kAssetInvest;
-            case MoneyOrSame: return a.money() || id == other;
+            case MoneyOrNone:
+                return a.money();
+            case Loan:
+                return a.loan();
+            case Fixed:
+                return a.kind == codes::kAssetFixed;
+            case Invest:
+                return a.kind == codes::kAssetInvest;
+            case MoneyOrSame:
+                return a.money() || id == other;
         }
         return false;
     };
     for (const JournalEntry& e : journal) {
         for (const int id : {e.from, e.to})
             if (id != codes::kNoAsset && !assets.contains(id))
-                bad << QString("journal row %1 names asset %2, which is missing").arg(e.seqId).arg(id);
+                bad << QString("journal row %1 names asset %2, which is missing")
+                           .arg(e.seqId)
+                           .arg(id);
         if (!shapes.contains(e.seqType)) {
             bad << QString("journal row %1: unknown kind %2").arg(e.seqId).arg(e.seqType);
             continue;
@@ -562,7 +571,10 @@ QStringList checkAgainstJournal(db::Connection& c) {
         const auto [from, to] = shapes.value(e.seqType);
         if (!fits(from, e.from, e.to) || !fits(to, e.to, e.from))
             bad << QString("journal row %1 of kind %2 from %3 to %4: not the assets its kind moves")
-                       .arg(e.seqId).arg(e.seqType).arg(e.from).arg(e.to);
+                       .arg(e.seqId)
+                       .arg(e.seqType)
+                       .arg(e.from)
+                       .arg(e.to);
     }
 
     auto rows = [&journal](int kind, bool fromSide, int id) {
@@ -574,17 +586,22 @@ QStringList checkAgainstJournal(db::Connection& c) {
     auto money = [&bad](const AssetEntry& a, const char* what, double value, double journalled) {
         if (cents(value) != cents(journalled))
             bad << QString("asset %1: %2 %3, journal %4")
-                       .arg(a.id).arg(QLatin1String(what), num(value), num(journalled));
+                       .arg(a.id)
+                       .arg(QLatin1String(what), num(value), num(journalled));
     };
     auto quantity = [&bad](const AssetEntry& a, const char* what, double value, double journalled) {
         if (!sameQuantity(value, journalled))
             bad << QString("asset %1: %2 %3, journal %4")
-                       .arg(a.id).arg(QLatin1String(what), num(value), num(journalled));
+                       .arg(a.id)
+                       .arg(QLatin1String(what), num(value), num(journalled));
     };
     auto code = [&bad](const AssetEntry& a, const char* what, int value, int expected) {
         if (value != expected)
             bad << QString("asset %1: %2 %3, expected %4")
-                       .arg(a.id).arg(QLatin1String(what)).arg(value).arg(expected);
+                       .arg(a.id)
+                       .arg(QLatin1String(what))
+                       .arg(value)
+                       .arg(expected);
     };
     // A sale that takes the whole quantity marks the asset sold out; its undo,
     // or any quantity left, keeps it normal.
@@ -608,7 +625,9 @@ QStringList checkAgainstJournal(db::Connection& c) {
             }
             const QString key = QString::number(a.id);
             if (!opening.contains(key) || (a.name != kCash && a.name != kCard))
-                bad << QString("money asset %1 (%2): no opening balance known").arg(a.id).arg(a.name);
+                bad << QString("money asset %1 (%2): no opening balance known")
+                           .arg(a.id)
+                           .arg(a.name);
             else
                 money(a, "balance", a.balance, opening.value(key) + in - out);
         } else if (a.loan()) {
@@ -634,7 +653,9 @@ QStringList checkAgainstJournal(db::Connection& c) {
             const Rows sold = rows(codes::kSeqFixedSell, true, a.id);
             if (paid.list.size() != 1 || loan.list.size() > 1) {
                 bad << QString("asset %1: %2 paid and %3 loan purchase rows")
-                           .arg(a.id).arg(paid.list.size()).arg(loan.list.size());
+                           .arg(a.id)
+                           .arg(paid.list.size())
+                           .arg(loan.list.size());
                 continue;
             }
             const JournalEntry& purchase = paid.list.front();
@@ -645,14 +666,16 @@ QStringList checkAgainstJournal(db::Connection& c) {
             money(a, "pay_first", a.payFirst, purchase.amount);
             code(a, "pay_assets_id", a.payAssetsId, purchase.from);
             money(a, "pay_borrow", a.payBorrow, loan.amount());
-            code(a, "borrow_assets_id", a.borrowAssetsId, loan.list.empty() ? 0 : loan.list[0].from);
+            code(a, "borrow_assets_id", a.borrowAssetsId,
+                 loan.list.empty() ? 0 : loan.list[0].from);
             money(a, "buy_add_charge", a.buyAddCharge,
                   rows(codes::kSeqFixedAddPay, false, a.id).amount());
             // The total of a purchase owned before is in no row.
             if (a.payType == codes::kFixedPayOwnedBefore) {
                 if (cents(a.buyChargeAll) < cents(a.buyAddCharge))
                     bad << QString("asset %1: buy_charge_all %2 below buy_add_charge %3")
-                               .arg(a.id).arg(num(a.buyChargeAll), num(a.buyAddCharge));
+                               .arg(a.id)
+                               .arg(num(a.buyChargeAll), num(a.buyAddCharge));
             } else {
                 money(a, "buy_charge_all", a.buyChargeAll,
                       purchase.amount + loan.amount() + a.buyAddCharge);
@@ -668,7 +691,8 @@ QStringList checkAgainstJournal(db::Connection& c) {
             else if (a.returnState == codes::kLoanNone &&
                      cents(a.returnBorrow) < cents(a.payBorrow))
                 bad << QString("asset %1: loan closed with %2 of %3 repaid")
-                           .arg(a.id).arg(num(a.returnBorrow), num(a.payBorrow));
+                           .arg(a.id)
+                           .arg(num(a.returnBorrow), num(a.payBorrow));
             else if (a.returnState != codes::kLoanNone)
                 code(a, "return_state", a.returnState, codes::kLoanOutstanding);
             soldOut(a);
@@ -881,14 +905,15 @@ QStringList LeftoverFiles(const QString& folder) {
 
 QMap<QString, QByteArray> FolderFiles(const QString& folder) {
     QMap<QString, QByteArray> out;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         QFile f(path);
         out[QDir(folder).relativeFilePath(path)] =
-            f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(),
-                                                                   QCryptographicHash::Sha1)
-                                        : QByteArray("unreadable");
+            f.open(QIODevice::ReadOnly)
+                ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1)
+                : QByteArray("unreadable");
     }
     return out;
 }
@@ -922,14 +947,15 @@ QStringList UnaccountedFiles(TQvModel& model, const QString& folder,
         const QString& rel = it.key();
         if (before.contains(rel)) {
             // The backups (a user's own files among them) and the pristine files never change.
-            const bool kept =
-                (rel.startsWith(QLatin1String("data/bakdb/")) && rel.count(QLatin1Char('/')) == 2) ||
-                rel.startsWith(QLatin1String("data_init/"));
+            const bool kept = (rel.startsWith(QLatin1String("data/bakdb/")) &&
+                               rel.count(QLatin1Char('/')) == 2) ||
+                              rel.startsWith(QLatin1String("data_init/"));
             if (kept && before.value(rel) != it.value()) bad << QStringLiteral("changed: ") + rel;
             continue;
         }
         if (catalogued.contains(rel) || rel == safetyCopy || allowed.contains(rel)) continue;
-        bad << QStringLiteral("new and accounted for by neither the book nor the catalogue: ") + rel;
+        bad << QStringLiteral("new and accounted for by neither the book nor the catalogue: ") +
+                   rel;
     }
     for (auto it = before.begin(); it != before.end(); ++it)
         if (!now.contains(it.key())) bad << QStringLiteral("gone: ") + it.key();

@@ -11,6 +11,7 @@
 #include "core/InstallSettings.h"
 #include "core/MessageFrm.h"
 #include "platform/sys/FileCopy.h"
+#include "platform/sys/FileHook.h"
 #include "platform/sys/InstanceLock.h"
 
 QString InstanceName() { return QStringLiteral("栎岩家庭理财"); }
@@ -30,6 +31,7 @@ void removeTemporaryCopies(QString programFolder) {
                target.endsWith(QLatin1String(".mdb.old")) ||
                target.endsWith(QLatin1String(".mdb.pending"));
     });
+    NoteFileChange("remove", programFolder + QStringLiteral("data/Ledgora.mdb.tmp"));
     QFile::remove(programFolder + QStringLiteral("data/Ledgora.mdb.tmp"));
 }
 
@@ -43,7 +45,10 @@ void removeColdJournals(QString programFolder) {
         if (!f.open(QIODevice::ReadOnly)) continue;
         const QByteArray head = f.read(8);
         f.close();
-        if (head.count('\0') == head.size()) f.remove();
+        if (head.count('\0') == head.size()) {
+            NoteFileChange("remove", f.fileName());
+            f.remove();
+        }
     }
 }
 

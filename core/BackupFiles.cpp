@@ -13,6 +13,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/sys/FileCopy.h"
+#include "platform/sys/FileHook.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ QString systemText(const std::error_code& ec) {
 // Renames over an existing file in one step; error empty on success.
 QString renameOver(const QString& from, const QString& to) {
     std::error_code ec;
+    NoteFileChange("rename", to);
     std::filesystem::rename(std::filesystem::path(QFile::encodeName(from).toStdString()),
                             std::filesystem::path(QFile::encodeName(to).toStdString()), ec);
     if (ec) return systemText(ec);
@@ -129,14 +131,18 @@ bool RestoreBackupFile(const QString& file, QString& err, const FileCopier& copi
     const QString target = QvModel->MainDbPath();
     const QString aside = target + QStringLiteral(".old");
     const QString temp = target + QStringLiteral(".tmp");
+    NoteFileChange("remove", aside);
     QFile::remove(aside);
+    NoteFileChange("remove", temp);
     QFile::remove(temp);
     // Without a file in use there is nothing to put back (a fresh one is made).
     const bool current = QFileInfo::exists(target);
     QString error;
     // The file in use stays open and untouched until both copies are complete.
     if ((current && !copy(target, aside, error)) || !copy(file, temp, error)) {
+        NoteFileChange("remove", temp);
         QFile::remove(temp);
+        NoteFileChange("remove", aside);
         QFile::remove(aside);
         err = error;
         return false;
@@ -144,10 +150,13 @@ bool RestoreBackupFile(const QString& file, QString& err, const FileCopier& copi
 
     qv.close();
     // A journal left beside the old file would be played back into the new one.
+    NoteFileChange("remove", target + QStringLiteral("-journal"));
     QFile::remove(target + QStringLiteral("-journal"));
     error = renameOver(temp, target);
     if (!error.isEmpty()) {
+        NoteFileChange("remove", temp);
         QFile::remove(temp);
+        NoteFileChange("remove", aside);
         QFile::remove(aside);
         err = error;
         QString reopen;
@@ -158,15 +167,20 @@ bool RestoreBackupFile(const QString& file, QString& err, const FileCopier& copi
 
     QString reason;
     if (ConnectFinanceDb(qv, QvModel->ProgramFolder(), reason) && checkOpenDb(qv, what, reason)) {
+        NoteFileChange("remove", aside);
         QFile::remove(aside);
         return true;
     }
 
     // The backup is unusable once in place: the file that was in use goes back.
     qv.close();
+    NoteFileChange("remove", target + QStringLiteral("-journal"));
     QFile::remove(target + QStringLiteral("-journal"));
     err = reason;
-    if (!current) QFile::remove(target);
+    if (!current) {
+        NoteFileChange("remove", target);
+        QFile::remove(target);
+    }
     error = current ? renameOver(aside, target) : QString();
     if (!error.isEmpty()) {
         err += QLatin1Char('\n') + error + QStringLiteral("\n原数据文件保留在:") + aside;

@@ -17,6 +17,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/sys/FileCopy.h"
+#include "platform/sys/FileHook.h"
 
 namespace {
 
@@ -67,11 +68,14 @@ bool checkIncoming(const QString& file, const QString& what, QString& err) {
 // again (on a failed rename, the old one).
 bool renameAndReopen(const QString& temp, const QString& target, QString& err) {
     // A journal left beside the old file would be played back into the new one.
+    NoteFileChange("remove", target + QStringLiteral("-journal"));
     QFile::remove(target + QStringLiteral("-journal"));
     std::error_code ec;
+    NoteFileChange("rename", target);
     std::filesystem::rename(std::filesystem::path(QFile::encodeName(temp).toStdString()),
                             std::filesystem::path(QFile::encodeName(target).toStdString()), ec);
     if (ec) {
+        NoteFileChange("remove", temp);
         QFile::remove(temp);
         err = QString::fromLocal8Bit(ec.message().c_str());
         QString reopen;
@@ -92,6 +96,7 @@ bool replaceFinanceDb(const QString& file, const QString& what, QString& err) {
 
     const QString target = financeDb();
     const QString temp = target + QStringLiteral(".tmp");
+    NoteFileChange("remove", temp);
     QFile::remove(temp);
     QString error;
     // The copy is on disk when it returns, before the rename makes it the database.

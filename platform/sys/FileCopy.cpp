@@ -188,6 +188,7 @@ int RemoveTemporaryCopies(const QString& folder, bool recursive,
         const QString target = name.mid(1, name.size() - 8);
         if (!e.isFile() || e.ownerId() != getuid() || !ours(target))
             continue;
+        NoteFileChange("remove", e.filePath());
         if (::unlink(QFile::encodeName(e.filePath()).constData()) == 0)
             ++removed;
     }

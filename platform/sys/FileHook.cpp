@@ -1,3 +1,4 @@
 #include "platform/sys/FileHook.h"
 
 FileStepHook fileStepHook = nullptr;
+FileChangeHook fileChangeHook = nullptr;

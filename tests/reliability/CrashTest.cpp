@@ -1,15 +1,28 @@
 // Every operation of the scenario killed (SIGKILL) at its N-th step in a child
-// process: a statement, a step of a whole-file copy, or a write, sync,
-// truncate or delete of SQLite's on a database or journal. The next launch
-// must find the book exactly as before the operation or exactly as after it,
-// every copy whole, no temporary file left, and no backup file without its
-// catalogue row apart from the files that were there before (a user's own
-// among them), which stay as they were.
+// process: a statement, a step of a whole-file copy, a write, sync, truncate
+// or delete of SQLite's on a database or journal, a rename or removal the
+// program makes itself, or the end of the operation. The operation's commit
+// is the last of its steps that makes a change of the book or the catalogue
+// durable (a journal deleted, a file renamed over the database): the next
+// launch must find the book exactly as before the operation while that step
+// has not run, and exactly as after it once it has; every copy whole; and
+// every file of the program folder accounted for by the book and the
+// catalogue (a backup file with its catalogue row, the safety copy), apart
+// from the files that were there before (a user's own among them), which
+// stay as they were. Only the helper's own kill at step N counts as its end:
+// a crash, an abort, an exit or a kill at another step fails with how it
+// ended.
 //
-// On CI about kSample steps per operation are tried, spread over all of them;
-// LEDGORA_SWEEP=full tries every step.
+// On CI about kSample steps per operation are tried, spread over all of them,
+// and the commit step and the one after it; LEDGORA_SWEEP=full tries every
+// step.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -19,11 +32,16 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryFile>
+#include <cstring>
+#include <set>
 
 #include "core/DateModel.h"
 #include "platform/db/Query.h"
 #include "tests/reliability/SweepSupport.h"
 #include "tests/reliability/scenario/Scenario.h"
+
+extern char** environ;
 
 using namespace reliability;
 
@@ -32,34 +50,84 @@ namespace {
 constexpr long kSample = 10;
 
 struct HelperRun {
-    bool killed = false;
-    bool finished = false;
+    bool killed = false;    // ended by its own SIGKILL at the step asked for
+    bool finished = false;  // ended normally with exit code 0
+    QString end;            // how it ended, in words
     long steps = -1;
+    long commit = -1;
     QStringList prompts;
     QString output;
 };
 
+// The child's end, as a wait status tells it.
+QString endText(int status) {
+    if (WIFSIGNALED(status))
+        return QString("signal %1 (%2)").arg(WTERMSIG(status)).arg(strsignal(WTERMSIG(status)));
+    if (WIFEXITED(status)) return QString("exit code %1").arg(WEXITSTATUS(status));
+    return QString("wait status %1").arg(status);
+}
+
+// Runs the helper with its output in files and waits for its end (a minute
+// at most), which is read from its wait status: QProcess does not say which
+// signal ended a child.
 HelperRun runHelper(const QString& folder, const QString& op, long killAt) {
-    QProcess p;
-    p.setProcessChannelMode(QProcess::SeparateChannels);
-    p.start(QStringLiteral(LEDGORA_CRASH_HELPER), {folder, op, QString::number(killAt)});
     HelperRun r;
-    if (!p.waitForStarted(30000)) {
-        r.output = QStringLiteral("helper did not start: ") + p.errorString();
+    QTemporaryFile out, err;
+    if (!out.open() || !err.open()) {
+        r.end = r.output = QStringLiteral("no files for the helper's output");
         return r;
     }
-    if (!p.waitForFinished(60000)) {
-        p.kill();
-        p.waitForFinished();
-        r.output = QStringLiteral("helper did not finish");
+    const QByteArray program = QByteArrayLiteral(LEDGORA_CRASH_HELPER);
+    const QByteArray a1 = QFile::encodeName(folder), a2 = op.toLocal8Bit(),
+                     a3 = QByteArray::number(qlonglong(killAt));
+    char* argv[] = {const_cast<char*>(program.constData()), const_cast<char*>(a1.constData()),
+                    const_cast<char*>(a2.constData()), const_cast<char*>(a3.constData()), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out.handle(), STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, err.handle(), STDERR_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        r.end = r.output = QStringLiteral("helper did not start: ") + strerror(spawned);
         return r;
     }
-    r.killed = p.exitStatus() == QProcess::CrashExit;
-    r.finished = p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-    const QString out = QString::fromUtf8(p.readAllStandardOutput());
-    r.output = out + QString::fromUtf8(p.readAllStandardError());
-    for (const QString& line : out.split('\n')) {
+    int status = 0;
+    bool ended = false;
+    for (int waited = 0; waited < 60000; ++waited) {
+        const pid_t w = ::waitpid(pid, &status, WNOHANG);
+        if (w == pid) {
+            ended = true;
+            break;
+        }
+        if (w < 0 && errno != EINTR) break;
+        ::usleep(1000);
+    }
+    if (!ended) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+        r.end = r.output = QStringLiteral("helper did not finish");
+        return r;
+    }
+    out.seek(0);
+    err.seek(0);
+    const QString stdoutText = QString::fromUtf8(out.readAll());
+    const QString stderrText = QString::fromUtf8(err.readAll());
+    r.output = stdoutText + stderrText;
+    r.end = endText(status);
+    r.finished = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    // Its own kill: SIGKILL, and the mark of the step written just before it.
+    const QStringList errLines = stderrText.split('\n', Qt::SkipEmptyParts);
+    const bool marked =
+        !errLines.isEmpty() && errLines.last() == QStringLiteral("killed=%1").arg(killAt);
+    r.killed = killAt > 0 && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL && marked;
+    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL && !marked)
+        r.end += QStringLiteral(", not at step %1").arg(killAt);
+    for (const QString& line : stdoutText.split('\n')) {
         if (line.startsWith("steps=")) r.steps = line.mid(6).toLong();
+        if (line.startsWith("commit=")) r.commit = line.mid(7).toLong();
         if (line.startsWith("prompt=")) r.prompts << line.mid(7);
     }
     return r;
@@ -84,17 +152,6 @@ QStringList checkCopies(const QString& folder) {
     return bad;
 }
 
-// The manual backups' files (data/bakdb/*.mdb) with their bytes.
-QMap<QString, QByteArray> backupFiles(const QString& folder) {
-    QMap<QString, QByteArray> out;
-    const QString bak = folder + "data/bakdb/";
-    for (const QString& f : QDir(bak).entryList({"*.mdb"}, QDir::Files)) {
-        QFile file(bak + f);
-        if (file.open(QIODevice::ReadOnly)) out[f] = file.readAll();
-    }
-    return out;
-}
-
 // A user's own files in the backups' folder, put into every work folder
 // before the operation: a copy of the book under the number the next backup
 // draws first (the backup passes over it) and one under a name of the user's.
@@ -105,38 +162,19 @@ void putUserFiles(const QString& folder, int firstNumber) {
     ASSERT_TRUE(QFile::copy(book, bak + "家里的账本.mdb"));
 }
 
-// After a kill and the next launch: every backup file was there before the
-// operation, unchanged, or has the manual catalogue row of its number.
-QStringList orphanBackups(TQvModel& model, const QString& folder,
-                          const QMap<QString, QByteArray>& before) {
-    QStringList bad;
-    const QMap<QString, QByteArray> now = backupFiles(folder);
-    for (auto it = before.begin(); it != before.end(); ++it)
-        if (now.value(it.key()) != it.value())
-            bad << "a file that was there before is gone or changed: data/bakdb/" + it.key();
-    QSet<QString> rows;
-    db::Query q(&model.ConnectAll);
-    q.setSql("select bak_id from bak_db where bak_type=1");
-    QString err;
-    if (!q.open(err)) return bad << "catalogue not read: " + err;
-    for (q.first(); !q.eof(); q.next()) rows << q.field(0).asString() + ".mdb";
-    for (auto it = now.begin(); it != now.end(); ++it)
-        if (!before.contains(it.key()) && !rows.contains(it.key()))
-            bad << "backup file without its catalogue row: data/bakdb/" + it.key();
-    return bad;
-}
-
-// A journal SQLite does not play back: empty, or its header never completed.
-bool coldJournal(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    const QByteArray head = f.read(8);
-    return head.count('\0') == head.size();
+// The sample's steps, and the commit step and the one after it, where the
+// book turns from before to after.
+std::vector<long> killSteps(long total, long commit) {
+    std::set<long> steps;
+    for (const long n : StepsToTry(total, kSample)) steps.insert(n);
+    for (const long n : {commit, commit + 1})
+        if (n >= 1 && n <= total) steps.insert(n);
+    return {steps.begin(), steps.end()};
 }
 
 class CrashTest : public ::testing::TestWithParam<std::string> {};
 
-TEST_P(CrashTest, AKillAtAnyStepLeavesTheBookBeforeOrAfter) {
+TEST_P(CrashTest, AKillBeforeTheCommitLeavesTheBookBeforeAndAfterItAfter) {
     const QString op = QString::fromStdString(GetParam());
     State before, after;
     {
@@ -148,13 +186,20 @@ TEST_P(CrashTest, AKillAtAnyStepLeavesTheBookBeforeOrAfter) {
     }
     const int firstNumber = before.counters.value("all/1");
     ASSERT_GT(firstNumber, 0);
-    long total = 0;
+    long total = 0, commit = 0;
+    // The restore's aside copy of the book may stay: its failure message
+    // names it as where the book is kept, so no launch may delete it; the
+    // next restore does.
+    const QString aside = QStringLiteral("data/Ledgora.mdb.old");
+    const QStringList allowed = op == QLatin1String("restore") ? QStringList{aside} : QStringList{};
     {
         WorkFolder w;
         putUserFiles(w.path(), firstNumber);
+        const QMap<QString, QByteArray> filesBefore = FolderFiles(w.path());
         const HelperRun r = runHelper(w.path(), op, 0);
-        ASSERT_TRUE(r.finished) << r.output.toStdString();
+        ASSERT_TRUE(r.finished) << r.end.toStdString() << "\n" << r.output.toStdString();
         total = r.steps;
+        commit = r.commit;
         // The operation itself succeeds: one message, of success.
         ASSERT_FALSE(r.prompts.filter(QRegularExpression("^[12]:")).size())
             << r.prompts.join('\n').toStdString();
@@ -163,47 +208,54 @@ TEST_P(CrashTest, AKillAtAnyStepLeavesTheBookBeforeOrAfter) {
         after = ReadState(l.model());
         EXPECT_TRUE(CheckOpenModel(l.model()).isEmpty())
             << CheckOpenModel(l.model()).join('\n').toStdString();
+        const QStringList files = UnaccountedFiles(l.model(), w.path(), filesBefore);
+        EXPECT_TRUE(files.isEmpty()) << files.join('\n').toStdString();
         EXPECT_FALSE(after == before) << "the operation changed nothing";
     }
     ASSERT_GT(total, 0);
+    ASSERT_GT(commit, 0) << "no step commits the operation";
+    ASSERT_LT(commit, total);
 
-    int tried = 0, survived = 0, asBefore = 0, asAfter = 0, coldJournals = 0, asideLeft = 0;
+    int tried = 0, survived = 0, asBefore = 0, asAfter = 0, mustBeAfter = 0, asideLeft = 0;
     QStringList failures;
-    for (const long n : StepsToTry(total, kSample)) {
+    for (const long n : killSteps(total, commit)) {
         WorkFolder w;
         putUserFiles(w.path(), firstNumber);
-        const QMap<QString, QByteArray> filesBefore = backupFiles(w.path());
+        const QMap<QString, QByteArray> filesBefore = FolderFiles(w.path());
         const HelperRun r = runHelper(w.path(), op, n);
         ++tried;
+        const bool committed = n > commit;
+        if (committed) ++mustBeAfter;
         QStringList bad;
-        if (!r.killed) bad << "not killed: " + r.output.trimmed();
+        if (!r.killed) bad << "not ended by its kill: " + r.end + "\n" + r.output.trimmed();
         {
             Launched l(w.path());
             if (!l.ready()) {
                 bad << "launch failed: " + l.prompts().texts().join(" / ");
             } else {
                 const State s = ReadState(l.model());
-                if (s == before)
+                if (s == before) {
                     ++asBefore;
-                else if (s == after)
+                    if (committed)
+                        bad << QString("as before, after the commit at step %1").arg(commit);
+                } else if (s == after) {
                     ++asAfter;
-                else
+                    if (!committed)
+                        bad << QString("as after, before the commit at step %1").arg(commit);
+                } else {
                     bad << "between before and after:\n" +
                                Difference(before.finance + before.catalogue,
                                           s.finance + s.catalogue);
+                }
                 bad << CountersOutside(s, before, after) << CheckOpenModel(l.model())
-                    << orphanBackups(l.model(), w.path(), filesBefore);
+                    << UnaccountedFiles(l.model(), w.path(), filesBefore, allowed);
             }
         }
         bad << checkCopies(w.path());
-        QStringList left = LeftoverFiles(w.path());
-        // The restore's aside copy of the book is counted, not failed: its
-        // failure message names it as where the book is kept, so no launch
-        // may delete it; the next restore does.
-        if (left.removeAll("data/Ledgora.mdb.old")) ++asideLeft;
-        for (const QString j : {"data/Ledgora.mdb-journal", "data/QuvanAll.mdb-journal"})
-            if (left.contains(j) && coldJournal(w.path() + j)) ++coldJournals;
-        if (!left.isEmpty()) bad << "left behind: " + left.join(", ");
+        if (QFileInfo::exists(w.path() + aside)) {
+            ++asideLeft;
+            bad << CheckFinanceFile(w.path() + aside);
+        }
         if (bad.isEmpty())
             ++survived;
         else {
@@ -218,17 +270,43 @@ TEST_P(CrashTest, AKillAtAnyStepLeavesTheBookBeforeOrAfter) {
         }
     }
     std::printf(
-        "[crash] %s: %ld steps, %d kills tried, %d survived (%d as before, %d as after); "
-        "left: %d cold journals, %d aside copies\n",
-        qPrintable(op), total, tried, survived, asBefore, asAfter, coldJournals, asideLeft);
+        "[crash] %s: %ld steps, commit at step %ld, %d kills tried, %d survived (%d as before, "
+        "%d as after; %d after the commit); left: %d aside copies\n",
+        qPrintable(op), total, commit, tried, survived, asBefore, asAfter, mustBeAfter, asideLeft);
     RecordProperty("steps", int(total));
+    RecordProperty("commit", int(commit));
     RecordProperty("kills", tried);
+    RecordProperty("after_commit", mustBeAfter);
     RecordProperty("survived", survived);
     EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Operations, CrashTest, ::testing::ValuesIn(OperationList()),
                          [](const auto& info) { return info.param; });
+
+// The sweep's verdict on how the helper ended: its own kill at the step, and
+// nothing else, is a kill.
+TEST(CrashHelperEnd, OnlyItsOwnKillAtTheStepCounts) {
+    {
+        WorkFolder w;
+        const HelperRun r = runHelper(w.path(), "income", 5);
+        EXPECT_TRUE(r.killed) << r.end.toStdString();
+    }
+    {
+        WorkFolder w;
+        qputenv("LEDGORA_CRASH_ABORT", "1");
+        const HelperRun r = runHelper(w.path(), "income", 5);
+        qunsetenv("LEDGORA_CRASH_ABORT");
+        EXPECT_FALSE(r.killed);
+        EXPECT_TRUE(r.end.startsWith(QString("signal %1 ").arg(SIGABRT))) << r.end.toStdString();
+    }
+    {
+        WorkFolder w;
+        const HelperRun r = runHelper(w.path(), "income", 100000);
+        EXPECT_FALSE(r.killed);
+        EXPECT_EQ(r.end, "exit code 0");
+    }
+}
 
 }  // namespace
 

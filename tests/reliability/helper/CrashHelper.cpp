@@ -14,6 +14,16 @@
 // N = 0 runs the operation to its end and prints "steps=<count>" and every
 // message shown ("prompt=<level>:<text>"). Nothing is counted before the
 // operation starts, so launching and opening the files are never cut.
+//
+// The program's own renames and removals (the file layer's change hook) are
+// steps too, and so is the end of the operation ("end", after its last
+// write). N = 0 also prints "commit=<step>": the last step that makes a
+// change of the book or the catalogue durable, the delete of a journal of
+// either database or the rename of a file over the finance database; a kill
+// at any later step must find the operation done. Killing itself at step N,
+// the helper first writes "killed=<N>" on stderr, so that the test can tell
+// its own kill from any other end. With LEDGORA_CRASH_ABORT=1 it aborts at
+// step N instead, as a crash would end it.
 
 #include <signal.h>
 #include <sqlite3.h>
@@ -39,6 +49,7 @@ namespace {
 
 bool counting = false;
 bool tracing = false;
+bool aborting = false;
 long steps = 0;
 long killAt = 0;
 
@@ -48,6 +59,10 @@ void step(const char* what, const QString& detail = {}) {
     if (tracing)
         std::fprintf(stderr, "step %ld: %s %s\n", steps + 1, what, detail.toUtf8().constData());
     if (++steps == killAt) {
+        if (aborting) std::abort();
+        char mark[40];
+        const int n = std::snprintf(mark, sizeof mark, "killed=%ld\n", steps);
+        if (::write(STDERR_FILENO, mark, size_t(n)) != n) ::_exit(5);
         ::kill(::getpid(), SIGKILL);
         ::pause();
     }
@@ -61,6 +76,23 @@ bool onStatement(const QString& sql, QString&) {
 bool onFileStep(const char* what) {
     step("file", QString::fromLatin1(what));
     return true;
+}
+
+// The last step that made a change of the book or the catalogue durable.
+long commitStep = 0;
+
+bool endsWith(const char* path, const char* tail) {
+    const size_t n = std::strlen(path), t = std::strlen(tail);
+    return n >= t && std::strcmp(path + n - t, tail) == 0;
+}
+
+// A removal of nothing changes nothing: not a step.
+void onFileChange(const char* change, const char* path) {
+    if (!counting) return;
+    const bool rename = std::strcmp(change, "rename") == 0;
+    if (!rename && ::access(path, F_OK) != 0) return;
+    step(rename ? "rename" : "remove", QString::fromUtf8(path));
+    if (rename && endsWith(path, "/data/Ledgora.mdb")) commitStep = steps;
 }
 
 // ---- A VFS that counts what changes a file and passes everything on.
@@ -136,6 +168,10 @@ int shimOpen(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* ou
 }
 int shimDelete(sqlite3_vfs*, const char* name, int syncDir) {
     step("sqlite delete", QString::fromUtf8(name));
+    // A rollback journal deleted: its transaction is committed.
+    if (counting && (endsWith(name, "/data/Ledgora.mdb-journal") ||
+                     endsWith(name, "/data/QuvanAll.mdb-journal")))
+        commitStep = steps;
     return realVfs->xDelete(realVfs, name, syncDir);
 }
 int shimAccess(sqlite3_vfs*, const char* name, int flags, int* out) {
@@ -194,10 +230,12 @@ int main(int argc, char** argv) {
     const bool limited = mode.startsWith("fsize:");
     killAt = limited ? 0 : std::atol(argv[3]);
     tracing = qgetenv("LEDGORA_CRASH_TRACE") == "1";
+    aborting = qgetenv("LEDGORA_CRASH_ABORT") == "1";
 
     installVfs();
     db::statementHook = onStatement;
     fileStepHook = onFileStep;
+    fileChangeHook = onFileChange;
 
     ui::ScriptedPrompter prompts;
     prompts.answerYes(100);
@@ -216,12 +254,14 @@ int main(int argc, char** argv) {
     }
     counting = true;
     const bool known = reliability::RunOperation(operation);
+    step("end");
     counting = false;
     if (!known) {
         std::fprintf(stderr, "unknown operation\n");
         return 2;
     }
     std::printf("steps=%ld\n", steps);
+    std::printf("commit=%ld\n", commitStep);
     for (const ui::Prompt& p : prompts.shown())
         std::printf("prompt=%d:%s\n", p.kind == ui::PromptKind::ShowMsg ? p.level : -1,
                     p.text.toUtf8().constData());

@@ -2,12 +2,14 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDate>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QSet>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -52,6 +54,8 @@ constexpr int kCar = 12;  // its loan is 13
 constexpr int kInvest = 14;
 constexpr int kBicycle = 15;  // bought and sold
 constexpr int kFund = 16;     // bought once, nothing else
+constexpr int kFridge = 17;   // paid in full, nothing else
+constexpr int kComputer = 18;  // its loan is 19, repaid and closed
 
 QString today() { return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")); }
 QString num(double v) { return db::FormatGeneral(v); }
@@ -175,12 +179,14 @@ bool addPay() {
     return report(WriteFixedAddPay(*QvModel, b), QStringLiteral("实物类资产附加支付录入成功!"));
 }
 
-bool repay() {
+bool repay(int assetsId = kHouse, const QString& amount = QStringLiteral("10000"),
+           bool closing = false) {
     FixedRetBorrBooking b;
     frame(b);
-    b.assetsId = QString::number(kHouse);
-    b.amount = QStringLiteral("10000");
+    b.assetsId = QString::number(assetsId);
+    b.amount = amount;
     b.payAssets = QStringLiteral("1");
+    b.closing = closing;
     if (!safetyCopy()) return false;
     return report(WriteFixedRetBorr(*QvModel, b), QStringLiteral("实物类资产还贷款录入成功!"));
 }
@@ -332,7 +338,8 @@ const std::vector<Operation>& operations() {
         {"undo_invest_purchase_more",
          [] { return undoNewest(codes::kSeqInvestBuy, QString("to_assets=%1").arg(kInvest)); }},
         {"undo_invest_sale", [] { return undoNewest(codes::kSeqInvestSell); }},
-        {"undo_loan_repayment", [] { return undoNewest(codes::kSeqLoanRepay); }},
+        {"undo_loan_repayment",
+         [] { return undoNewest(codes::kSeqLoanRepay, QString("to_assets=%1").arg(kHouse)); }},
         {"undo_fixed_income", [] { return undoNewest(codes::kSeqFixedIncome); }},
         {"undo_invest_income_cash",
          [] {
@@ -342,6 +349,24 @@ const std::vector<Operation>& operations() {
          [] {
              return undoNewest(codes::kSeqInvestIncome, QStringLiteral("from_assets=to_assets"));
          }},
+        // The other branches of the bookings: a purchase paid in full and
+        // one with nothing down, a new investment (its id drawn inside the
+        // transaction), the repayment that closes a loan, and the undos of a
+        // closing repayment and of a purchase without a loan.
+        {"fixed_purchase_paid",
+         [] { return buyFixed(QStringLiteral("洗衣机"), "4000", "4000", 1, "0", true); }},
+        {"fixed_purchase_zero_down",
+         [] { return buyFixed(QStringLiteral("货车"), "20000", "0", 0, "20000", true); }},
+        {"invest_purchase_new",
+         [] {
+             return buyInvest(codes::kInvestBuyNew, "10", "500", "50", 1, 0, true,
+                              QStringLiteral("债券丙"));
+         }},
+        {"loan_repayment_closing", [] { return repay(kHouse, QStringLiteral("240000"), true); }},
+        {"undo_loan_repayment_closing",
+         [] { return undoNewest(codes::kSeqLoanRepay, QString("to_assets=%1").arg(kComputer)); }},
+        {"undo_fixed_purchase_paid",
+         [] { return undoNewest(codes::kSeqFixedBuyPaid, QString("to_assets=%1").arg(kFridge)); }},
         {"manual_backup", [] { return manualBackup(QStringLiteral("月底备份")); }},
         {"restore", [] { return restoreFirstBackup(); }},
         {"reset", [] { return reset(); }},
@@ -412,6 +437,302 @@ double scalar(db::Connection& c, const QString& sql, QString& err) {
 
 long long cents(double v) { return std::llround(v * 100); }
 
+// ---- Every figure of every asset against the journal rows that made it.
+
+struct JournalEntry {
+    int seqId = 0, seqType = 0;
+    int from = 0, to = 0;
+    double amount = 0, count = 0;
+};
+
+struct AssetEntry {
+    int id = 0, item = 0, kind = -1;  // kind: the item's assets_type, -1 without an item
+    QString name;
+    int status = 0, payType = 0, payAssetsId = 0, borrowAssetsId = 0, returnState = 0;
+    double countNow = 0, balance = 0, buyCountAll = 0, buyAddCharge = 0, buyChargeAll = 0,
+           sellCountAll = 0, sellValueAll = 0, otherIncome = 0, payFirst = 0, payBorrow = 0,
+           returnBorrow = 0;
+    bool loan() const { return item == codes::kItemLoan; }
+    bool money() const { return kind == codes::kAssetMoney && !loan(); }
+};
+
+bool sameQuantity(double a, double b) { return std::abs(a - b) <= 1e-9 * (1 + std::abs(b)); }
+
+// The journal rows of kind k on one side of the asset.
+struct Rows {
+    std::vector<JournalEntry> list;
+    double amount() const {
+        double s = 0;
+        for (const JournalEntry& e : list) s += e.amount;
+        return s;
+    }
+    double count() const {
+        double s = 0;
+        for (const JournalEntry& e : list) s += e.count;
+        return s;
+    }
+};
+
+QStringList checkAgainstJournal(db::Connection& c) {
+    QStringList bad;
+    QString err;
+    std::vector<JournalEntry> journal;
+    {
+        db::Query q(&c);
+        q.setSql(
+            QStringLiteral("select seq_id, seq_type, from_assets, to_assets, amount, "
+                           "curr_count from payment_seq order by seq_id"));
+        if (!q.open(err)) return {QStringLiteral("journal: ") + err};
+        for (q.first(); !q.eof(); q.next())
+            journal.push_back({q.field(0).asInteger(), q.field(1).asInteger(),
+                               q.field(2).asInteger(), q.field(3).asInteger(), q.field(4).asFloat(),
+                               q.field(5).asFloat()});
+    }
+    QMap<int, AssetEntry> assets;
+    {
+        db::Query q(&c);
+        q.setSql(QStringLiteral(
+            "select a.assets_id, a.assets_name, a.acctbk_item, i.assets_type, a.status, "
+            "a.pay_type, a.pay_assets_id, a.borrow_assets_id, a.return_state, a.count_now, "
+            "a.balance, a.buy_count_all, a.buy_add_charge, a.buy_charge_all, a.sell_count_all, "
+            "a.sell_value_all, a.other_income, a.pay_first, a.pay_borrow, a.return_borrow "
+            "from assets a left join acctbk_item_def i on i.accbk_item=a.acctbk_item"));
+        if (!q.open(err)) return {QStringLiteral("assets: ") + err};
+        for (q.first(); !q.eof(); q.next()) {
+            AssetEntry a;
+            auto f = [&q](int i) { return q.field(i).asFloat(); };
+            auto n = [&q](int i) { return q.field(i).asInteger(); };
+            a.id = n(0);
+            a.name = q.field(1).asString();
+            a.item = n(2);
+            a.kind = q.field(3).isNull() ? -1 : n(3);
+            a.status = n(4);
+            a.payType = n(5);
+            a.payAssetsId = n(6);
+            a.borrowAssetsId = n(7);
+            a.returnState = n(8);
+            a.countNow = f(9);
+            a.balance = f(10);
+            a.buyCountAll = f(11);
+            a.buyAddCharge = f(12);
+            a.buyChargeAll = f(13);
+            a.sellCountAll = f(14);
+            a.sellValueAll = f(15);
+            a.otherIncome = f(16);
+            a.payFirst = f(17);
+            a.payBorrow = f(18);
+            a.returnBorrow = f(19);
+            assets.insert(a.id, a);
+        }
+    }
+    if (!assets.contains(codes::kNoAsset)) bad << QStringLiteral("no placeholder asset 0");
+
+    // Every row names assets that exist, of the kinds its journal kind moves
+    // between ("0": none; "0 or money": a purchase or closing with nothing paid).
+    enum Side { None, Money, MoneyOrNone, Loan, Fixed, Invest, MoneyOrSame };
+    const QMap<int, std::pair<Side, Side>> shapes = {
+        {codes::kSeqIncome, {None, Money}},       {codes::kSeqExpense, {Money, None}},
+        {codes::kSeqTransfer, {Money, Money}},    {codes::kSeqFixedBuyPaid, {MoneyOrNone, Fixed}},
+        {codes::kSeqFixedBuyLoan, {Loan, Fixed}}, {codes::kSeqFixedAddPay, {Money, Fixed}},
+        {codes::kSeqFixedSell, {Fixed, Money}},   {codes::kSeqInvestBuy, {MoneyOrNone, Invest}},
+        {codes::kSeqInvestSell, {Invest, Money}}, {codes::kSeqLoanRepay, {MoneyOrNone, Fixed}},
+        {codes::kSeqFixedIncome, {Fixed, Money}}, {codes::kSeqInvestIncome, {Invest, MoneyOrSame}}};
+    auto fits = [&](Side side, int id, int other) {
+        if (id == codes::kNoAsset) return side == None || side == MoneyOrNone;
+        if (!assets.contains(id)) return false;
+        const AssetEntry& a = assets[id];
+        switch (side) {
+            case None:
+                return false;
+            case Money:
+            case MoneyOrNone:
+                return a.money();
+            case Loan:
+                return a.loan();
+            case Fixed:
+                return a.kind == codes::kAssetFixed;
+            case Invest:
+                return a.kind == codes::kAssetInvest;
+            case MoneyOrSame:
+                return a.money() || id == other;
+        }
+        return false;
+    };
+    for (const JournalEntry& e : journal) {
+        for (const int id : {e.from, e.to})
+            if (id != codes::kNoAsset && !assets.contains(id))
+                bad << QString("journal row %1 names asset %2, which is missing")
+                           .arg(e.seqId)
+                           .arg(id);
+        if (!shapes.contains(e.seqType)) {
+            bad << QString("journal row %1: unknown kind %2").arg(e.seqId).arg(e.seqType);
+            continue;
+        }
+        const auto [from, to] = shapes.value(e.seqType);
+        if (!fits(from, e.from, e.to) || !fits(to, e.to, e.from))
+            bad << QString("journal row %1 of kind %2 from %3 to %4: not the assets its kind moves")
+                       .arg(e.seqId)
+                       .arg(e.seqType)
+                       .arg(e.from)
+                       .arg(e.to);
+    }
+
+    auto rows = [&journal](int kind, bool fromSide, int id) {
+        Rows r;
+        for (const JournalEntry& e : journal)
+            if (e.seqType == kind && (fromSide ? e.from : e.to) == id) r.list.push_back(e);
+        return r;
+    };
+    auto money = [&bad](const AssetEntry& a, const char* what, double value, double journalled) {
+        if (cents(value) != cents(journalled))
+            bad << QString("asset %1: %2 %3, journal %4")
+                       .arg(a.id)
+                       .arg(QLatin1String(what), num(value), num(journalled));
+    };
+    auto quantity = [&bad](const AssetEntry& a, const char* what, double value, double journalled) {
+        if (!sameQuantity(value, journalled))
+            bad << QString("asset %1: %2 %3, journal %4")
+                       .arg(a.id)
+                       .arg(QLatin1String(what), num(value), num(journalled));
+    };
+    auto code = [&bad](const AssetEntry& a, const char* what, int value, int expected) {
+        if (value != expected)
+            bad << QString("asset %1: %2 %3, expected %4")
+                       .arg(a.id)
+                       .arg(QLatin1String(what))
+                       .arg(value)
+                       .arg(expected);
+    };
+    // A sale that takes the whole quantity marks the asset sold out; its undo,
+    // or any quantity left, keeps it normal.
+    auto soldOut = [&code](const AssetEntry& a) {
+        code(a, "status", a.status, a.countNow == 0 ? codes::kStatusSoldOut : codes::kStatusNormal);
+    };
+
+    const QMap<QString, double> opening = OpeningBalances();
+    for (const AssetEntry& a : assets) {
+        if (a.id == codes::kNoAsset) continue;
+        if (a.kind == -1) {
+            bad << QString("asset %1: item %2 has no kind").arg(a.id).arg(a.item);
+            continue;
+        }
+        if (a.money()) {
+            // Every booking moves a money asset's balance by its rows' amounts.
+            double in = 0, out = 0;
+            for (const JournalEntry& e : journal) {
+                if (e.to == a.id) in += e.amount;
+                if (e.from == a.id) out += e.amount;
+            }
+            const QString key = QString::number(a.id);
+            if (!opening.contains(key) || (a.name != kCash && a.name != kCard))
+                bad << QString("money asset %1 (%2): no opening balance known")
+                           .arg(a.id)
+                           .arg(a.name);
+            else
+                money(a, "balance", a.balance, opening.value(key) + in - out);
+        } else if (a.loan()) {
+            // Minus the loan taken, plus what was repaid on its purchase.
+            QList<int> owners;
+            for (const AssetEntry& o : assets)
+                if (o.kind == codes::kAssetFixed && o.borrowAssetsId == a.id) owners << o.id;
+            if (owners.size() != 1) {
+                bad << QString("loan %1: named by %2 purchases").arg(a.id).arg(owners.size());
+                continue;
+            }
+            const AssetEntry& owner = assets[owners[0]];
+            money(a, "loan balance", a.balance,
+                  -rows(codes::kSeqFixedBuyLoan, true, a.id).amount() +
+                      rows(codes::kSeqLoanRepay, false, owner.id).amount());
+            // Closed by a repayment, open again by the undo of that repayment.
+            code(a, "loan status", a.status,
+                 owner.returnState == codes::kLoanNone ? codes::kStatusLoanRepaid
+                                                       : codes::kStatusNormal);
+        } else if (a.kind == codes::kAssetFixed) {
+            const Rows paid = rows(codes::kSeqFixedBuyPaid, false, a.id);
+            const Rows loan = rows(codes::kSeqFixedBuyLoan, false, a.id);
+            const Rows sold = rows(codes::kSeqFixedSell, true, a.id);
+            if (paid.list.size() != 1 || loan.list.size() > 1) {
+                bad << QString("asset %1: %2 paid and %3 loan purchase rows")
+                           .arg(a.id)
+                           .arg(paid.list.size())
+                           .arg(loan.list.size());
+                continue;
+            }
+            const JournalEntry& purchase = paid.list.front();
+            quantity(a, "buy_count_all", a.buyCountAll, purchase.count);
+            quantity(a, "count_now", a.countNow, purchase.count - sold.count());
+            quantity(a, "sell_count_all", a.sellCountAll, sold.count());
+            money(a, "sell_value_all", a.sellValueAll, sold.amount());
+            money(a, "pay_first", a.payFirst, purchase.amount);
+            code(a, "pay_assets_id", a.payAssetsId, purchase.from);
+            money(a, "pay_borrow", a.payBorrow, loan.amount());
+            code(a, "borrow_assets_id", a.borrowAssetsId,
+                 loan.list.empty() ? 0 : loan.list[0].from);
+            money(a, "buy_add_charge", a.buyAddCharge,
+                  rows(codes::kSeqFixedAddPay, false, a.id).amount());
+            // The total of a purchase owned before is in no row.
+            if (a.payType == codes::kFixedPayOwnedBefore) {
+                if (cents(a.buyChargeAll) < cents(a.buyAddCharge))
+                    bad << QString("asset %1: buy_charge_all %2 below buy_add_charge %3")
+                               .arg(a.id)
+                               .arg(num(a.buyChargeAll), num(a.buyAddCharge));
+            } else {
+                money(a, "buy_charge_all", a.buyChargeAll,
+                      purchase.amount + loan.amount() + a.buyAddCharge);
+            }
+            money(a, "return_borrow", a.returnBorrow,
+                  rows(codes::kSeqLoanRepay, false, a.id).amount());
+            money(a, "other_income", a.otherIncome,
+                  rows(codes::kSeqFixedIncome, true, a.id).amount());
+            // Outstanding from the purchase on a loan until a repayment closes
+            // it, which needs the repaid total to reach the loan.
+            if (loan.list.empty())
+                code(a, "return_state", a.returnState, codes::kLoanNone);
+            else if (a.returnState == codes::kLoanNone &&
+                     cents(a.returnBorrow) < cents(a.payBorrow))
+                bad << QString("asset %1: loan closed with %2 of %3 repaid")
+                           .arg(a.id)
+                           .arg(num(a.returnBorrow), num(a.payBorrow));
+            else if (a.returnState != codes::kLoanNone)
+                code(a, "return_state", a.returnState, codes::kLoanOutstanding);
+            soldOut(a);
+        } else if (a.kind == codes::kAssetInvest) {
+            const Rows bought = rows(codes::kSeqInvestBuy, false, a.id);
+            const Rows sold = rows(codes::kSeqInvestSell, true, a.id);
+            Rows units, incomes = rows(codes::kSeqInvestIncome, true, a.id);
+            for (const JournalEntry& e : incomes.list)
+                if (e.to == a.id) units.list.push_back(e);
+            if (bought.list.empty()) {
+                bad << QString("asset %1: no purchase row").arg(a.id);
+                continue;
+            }
+            const double boughtCount = bought.count() + units.count();
+            quantity(a, "buy_count_all", a.buyCountAll, boughtCount);
+            quantity(a, "count_now", a.countNow, boughtCount - sold.count());
+            quantity(a, "sell_count_all", a.sellCountAll, sold.count());
+            money(a, "sell_value_all", a.sellValueAll, sold.amount());
+            money(a, "pay_first", a.payFirst, bought.amount() + units.amount());
+            // What an investment owned before cost is in no row.
+            if (a.payType == codes::kInvestBuyOwnedBefore) {
+                if (cents(a.buyChargeAll) < cents(bought.amount() + units.amount()))
+                    bad << QString("asset %1: buy_charge_all %2 below its rows' %3")
+                               .arg(a.id)
+                               .arg(num(a.buyChargeAll), num(bought.amount() + units.amount()));
+            } else {
+                money(a, "buy_charge_all", a.buyChargeAll, bought.amount() + units.amount());
+            }
+            money(a, "other_income", a.otherIncome, incomes.amount());
+            money(a, "buy_add_charge", a.buyAddCharge, 0);
+            money(a, "pay_borrow", a.payBorrow, 0);
+            money(a, "return_borrow", a.returnBorrow, 0);
+            code(a, "borrow_assets_id", a.borrowAssetsId, 0);
+            code(a, "return_state", a.returnState, codes::kLoanNone);
+            soldOut(a);
+        }
+    }
+    return bad;
+}
+
 // The invariants of an open finance database.
 QStringList checkFinance(db::Connection& c) {
     QStringList bad;
@@ -434,48 +755,7 @@ QStringList checkFinance(db::Connection& c) {
         if (!(seq > top || std::isnan(top)))
             bad << QString("counter %1 is %2, not above %3").arg(type).arg(seq).arg(top);
     }
-    const QMap<QString, double> opening = OpeningBalances();
-    for (auto it = opening.begin(); it != opening.end(); ++it) {
-        // The seeded assets only (a reset book has rows of its own under these ids).
-        const double balance = scalar(c,
-                                      "select balance from assets where assets_id=" + it.key() +
-                                          " and assets_name in ('" + kCash + "','" + kCard + "')",
-                                      err);
-        if (std::isnan(balance)) continue;
-        const double in = scalar(
-            c, "select coalesce(sum(amount),0) from payment_seq where to_assets=" + it.key(), err);
-        const double out = scalar(
-            c, "select coalesce(sum(amount),0) from payment_seq where from_assets=" + it.key(),
-            err);
-        if (cents(balance) != cents(it.value() + in - out))
-            bad << QString("money asset %1: balance %2, opening plus journal %3")
-                       .arg(it.key(), num(balance), num(it.value() + in - out));
-    }
-    // Physical assets and investments: quantity and sale totals from the journal.
-    q.setSql(QStringLiteral(
-        "select a.assets_id, a.count_now, a.sell_count_all, a.sell_value_all, "
-        "(select coalesce(sum(curr_count),0) from payment_seq p where p.to_assets=a.assets_id "
-        "  and (p.seq_type in (14,18) or (p.seq_type=22 and p.from_assets=p.to_assets))), "
-        "(select coalesce(sum(curr_count),0) from payment_seq p where p.from_assets=a.assets_id "
-        "  and p.seq_type in (17,19)), "
-        "(select coalesce(sum(amount),0) from payment_seq p where p.from_assets=a.assets_id "
-        "  and p.seq_type in (17,19)) "
-        "from assets a join acctbk_item_def i on i.accbk_item=a.acctbk_item "
-        "where i.assets_type in (2,3)"));
-    if (!q.open(err)) return bad << QStringLiteral("asset list: ") + err;
-    for (q.first(); !q.eof(); q.next()) {
-        const QString id = q.field(0).asString();
-        const double countNow = q.field(1).asFloat(), sold = q.field(2).asFloat(),
-                     soldValue = q.field(3).asFloat(), bought = q.field(4).asFloat(),
-                     journalSold = q.field(5).asFloat(), journalValue = q.field(6).asFloat();
-        if (std::abs(countNow - (bought - journalSold)) > 1e-9)
-            bad << QString("asset %1: count_now %2, journal %3")
-                       .arg(id, num(countNow), num(bought - journalSold));
-        if (std::abs(sold - journalSold) > 1e-9 || cents(soldValue) != cents(journalValue))
-            bad << QString("asset %1: sold %2 for %3, journal %4 for %5")
-                       .arg(id, num(sold), num(soldValue), num(journalSold), num(journalValue));
-    }
-    return bad;
+    return bad << checkAgainstJournal(c);
 }
 
 }  // namespace
@@ -513,7 +793,11 @@ bool Seed(TQvModel& model, QString& error) {
         !buyInvest(codes::kInvestBuyNew, "30", "300", "10", 1, 0, false,
                    QStringLiteral("基金乙")) ||
         !buyInvest(codes::kInvestBuyMore, "20", "240", "12", 2, kInvest, false) || !addPay() ||
-        !fixedIncome() || !investIncome(false) || !investIncome(true)) {
+        !fixedIncome() || !investIncome(false) || !investIncome(true) ||
+        // A purchase paid in full and a loan closed, each for its undo.
+        !buyFixed(QStringLiteral("冰箱"), "3000", "3000", 1, "0", false) ||
+        !buyFixed(QStringLiteral("电脑"), "6000", "1000", 1, "5000", false) ||
+        !repay(kComputer, QStringLiteral("5000"), true)) {
         error = QStringLiteral("seed bookings failed");
         return false;
     }
@@ -538,7 +822,7 @@ bool Seed(TQvModel& model, QString& error) {
         error = QStringLiteral("seed exit copy failed");
         return false;
     }
-    QFile::remove(model.ProgramFolder() + QStringLiteral("data/bakdb/system/Ledgora.mdb"));
+    // The safety copy of the last booking stays: every operation replaces one.
     return true;
 }
 
@@ -617,6 +901,65 @@ QStringList LeftoverFiles(const QString& folder) {
     }
     out.sort();
     return out;
+}
+
+QMap<QString, QByteArray> FolderFiles(const QString& folder) {
+    QMap<QString, QByteArray> out;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile f(path);
+        out[QDir(folder).relativeFilePath(path)] =
+            f.open(QIODevice::ReadOnly)
+                ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1)
+                : QByteArray("unreadable");
+    }
+    return out;
+}
+
+QStringList UnaccountedFiles(TQvModel& model, const QString& folder,
+                             const QMap<QString, QByteArray>& before, const QStringList& allowed) {
+    QStringList bad;
+    const QMap<QString, QByteArray> now = FolderFiles(folder);
+    const QDir top(folder);
+    // What the catalogue accounts for: each row's file, built as the program builds it.
+    QSet<QString> catalogued;
+    {
+        db::Query q(&model.ConnectAll);
+        q.setSql(QStringLiteral("select bak_id, bak_type from bak_db"));
+        QString err;
+        if (!q.open(err)) return {QStringLiteral("catalogue not read: ") + err};
+        for (q.first(); !q.eof(); q.next()) {
+            const QString file = BackupFileOfRow(q.field(0).asString(), q.field(1).asInteger());
+            if (file.isEmpty()) {
+                bad << QStringLiteral("catalogue row without a file of ours: ") +
+                           q.field(0).asString();
+                continue;
+            }
+            const QString rel = top.relativeFilePath(file);
+            catalogued << rel;
+            if (!now.contains(rel)) bad << QStringLiteral("catalogue row without its file: ") + rel;
+        }
+    }
+    const QString safetyCopy = QStringLiteral("data/bakdb/system/Ledgora.mdb");
+    for (auto it = now.begin(); it != now.end(); ++it) {
+        const QString& rel = it.key();
+        if (before.contains(rel)) {
+            // The backups (a user's own files among them) and the pristine files never change.
+            const bool kept = (rel.startsWith(QLatin1String("data/bakdb/")) &&
+                               rel.count(QLatin1Char('/')) == 2) ||
+                              rel.startsWith(QLatin1String("data_init/"));
+            if (kept && before.value(rel) != it.value()) bad << QStringLiteral("changed: ") + rel;
+            continue;
+        }
+        if (catalogued.contains(rel) || rel == safetyCopy || allowed.contains(rel)) continue;
+        bad << QStringLiteral("new and accounted for by neither the book nor the catalogue: ") +
+                   rel;
+    }
+    for (auto it = before.begin(); it != before.end(); ++it)
+        if (!now.contains(it.key())) bad << QStringLiteral("gone: ") + it.key();
+    return bad;
 }
 
 bool CopyTree(const QString& from, const QString& to) {

@@ -17,9 +17,10 @@ const QStringList& OperationNames();
 
 // Puts the seed into a freshly created data module (QvModel): two money
 // assets, a house and a car on a loan, an investment bought, bought more and
-// partly sold, a bicycle bought and sold, a fund bought, a row of every
-// journal kind for its undo, a manual backup taken before the bookings, and
-// the exit copy. False with the reason in error.
+// partly sold, a bicycle bought and sold, a fund bought, a fridge paid in
+// full, a computer on a loan repaid and closed, a row of every journal kind
+// for its undo, a manual backup taken before the bookings, the exit copy and
+// the safety copy of the last booking. False with the reason in error.
 bool Seed(TQvModel& model, QString& error);
 
 // Runs one operation on QvModel through the windows or the functions their
@@ -41,9 +42,23 @@ QStringList DumpCatalogue(TQvModel& model);
 // The counters "main/<type>=<id>" and "all/<type>=<id>".
 QMap<QString, int> Counters(TQvModel& model);
 // The invariants of a finance database file (path opened with the key):
-// integrity check, counters above every id, every money balance equal to its
-// opening balance plus its journal, every asset's quantity and sale totals
-// equal to its journal rows. Empty when they all hold, else what failed.
+// integrity check, counters above every id, every journal row naming assets
+// that exist and are of the kinds its journal kind moves between, and every
+// asset's figures against its journal rows: a money asset's balance is its
+// opening balance (an asset of no known opening fails) plus its rows in
+// minus its rows out; a loan's balance is minus its purchase's loan row plus
+// the repayments of that purchase, and its status is repaid exactly when
+// its purchase's loan is closed; a physical asset has one paid row and at
+// most one loan row, and buy_count_all, count_now, the sale totals,
+// pay_first, pay_assets_id, pay_borrow, borrow_assets_id, buy_add_charge,
+// buy_charge_all (paid + loan + additional payments; not below the
+// additional payments when owned before), return_borrow and other_income
+// come from its rows, return_state is 0 without a loan and closed only with
+// the loan repaid; an investment's bought quantity, count_now, sale totals,
+// pay_first, buy_charge_all (its purchases and unit incomes; not below them
+// when owned before) and other_income come from its rows, its loan columns
+// are 0; an asset is sold out exactly when nothing is left of it. Empty when
+// they all hold, else what failed.
 QStringList CheckFinanceFile(const QString& path);
 // The same for the open connection of the model, plus the catalogue's.
 QStringList CheckOpenModel(TQvModel& model);
@@ -52,6 +67,18 @@ QStringList CheckOpenModel(TQvModel& model);
 // "*.tmp", "*.old", "*-journal", a backup's "*.pending" mark), relative to
 // folder.
 QStringList LeftoverFiles(const QString& folder);
+
+// Every file below folder (relative to it) with the SHA-1 of its bytes.
+QMap<QString, QByteArray> FolderFiles(const QString& folder);
+// The files of a program folder (opened by the caller as model) that neither
+// the book nor the catalogue accounts for, compared with FolderFiles before
+// the operation: a file gone; a new file that is not a catalogued backup (a
+// manual backup's numbered file, the exit copy), the safety copy or one of
+// allowed; a catalogue row without its file; a backup file or pristine file
+// that was there before and changed. Empty when all is accounted for.
+QStringList UnaccountedFiles(TQvModel& model, const QString& folder,
+                             const QMap<QString, QByteArray>& before,
+                             const QStringList& allowed = {});
 
 // Copies a folder tree; false on the first failure.
 bool CopyTree(const QString& from, const QString& to);

@@ -142,7 +142,14 @@ TEST(WalkCheck, TheBookHoldsWhatTheWalkDid) {
     // The restore left no copy of the book beside it.
     for (const char* aside : {".old", ".tmp"})
         EXPECT_FALSE(QFile::exists(m.MainDbPath() + aside)) << aside;
-    const QStringList bad = CheckOpenModel(m);
+    // The walk's own money assets and what they opened with.
+    const QList<MoneyOpening> openings = {
+        {scalar(m.AdQuery, "select assets_id from assets where assets_name='WalkCash'").toInt(),
+         "WalkCash", 1000},
+        {scalar(m.AdQuery, "select assets_id from assets where assets_name='WalkBank'").toInt(),
+         "WalkBank", 50},
+    };
+    const QStringList bad = CheckOpenModel(m, openings);
     EXPECT_TRUE(bad.isEmpty()) << bad.join('\n').toStdString();
 }
 

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QSet>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -473,7 +474,7 @@ struct Rows {
     }
 };
 
-QStringList checkAgainstJournal(db::Connection& c) {
+QStringList checkAgainstJournal(db::Connection& c, const QList<MoneyOpening>& openings) {
     QStringList bad;
     QString err;
     std::vector<JournalEntry> journal;
@@ -609,7 +610,6 @@ QStringList checkAgainstJournal(db::Connection& c) {
         code(a, "status", a.status, a.countNow == 0 ? codes::kStatusSoldOut : codes::kStatusNormal);
     };
 
-    const QMap<QString, double> opening = OpeningBalances();
     for (const AssetEntry& a : assets) {
         if (a.id == codes::kNoAsset) continue;
         if (a.kind == -1) {
@@ -623,13 +623,16 @@ QStringList checkAgainstJournal(db::Connection& c) {
                 if (e.to == a.id) in += e.amount;
                 if (e.from == a.id) out += e.amount;
             }
-            const QString key = QString::number(a.id);
-            if (!opening.contains(key) || (a.name != kCash && a.name != kCard))
+            const auto known =
+                std::find_if(openings.begin(), openings.end(), [&a](const MoneyOpening& o) {
+                    return o.id == a.id && o.name == a.name;
+                });
+            if (known == openings.end())
                 bad << QString("money asset %1 (%2): no opening balance known")
                            .arg(a.id)
                            .arg(a.name);
             else
-                money(a, "balance", a.balance, opening.value(key) + in - out);
+                money(a, "balance", a.balance, known->balance + in - out);
         } else if (a.loan()) {
             // Minus the loan taken, plus what was repaid on its purchase.
             QList<int> owners;
@@ -734,7 +737,7 @@ QStringList checkAgainstJournal(db::Connection& c) {
 }
 
 // The invariants of an open finance database.
-QStringList checkFinance(db::Connection& c) {
+QStringList checkFinance(db::Connection& c, const QList<MoneyOpening>& openings) {
     QStringList bad;
     QString err;
     db::Query q(&c);
@@ -755,7 +758,7 @@ QStringList checkFinance(db::Connection& c) {
         if (!(seq > top || std::isnan(top)))
             bad << QString("counter %1 is %2, not above %3").arg(type).arg(seq).arg(top);
     }
-    return bad << checkAgainstJournal(c);
+    return bad << checkAgainstJournal(c, openings);
 }
 
 }  // namespace
@@ -772,6 +775,8 @@ const QStringList& OperationNames() {
 QMap<QString, double> OpeningBalances() {
     return {{QStringLiteral("1"), kCashOpening}, {QStringLiteral("2"), kCardOpening}};
 }
+
+QList<MoneyOpening> SeedOpenings() { return {{1, kCash, kCashOpening}, {2, kCard, kCardOpening}}; }
 
 bool Seed(TQvModel& model, QString& error) {
     CurrentUserId = QStringLiteral("100000");
@@ -861,18 +866,18 @@ QMap<QString, int> Counters(TQvModel& model) {
     return out;
 }
 
-QStringList CheckFinanceFile(const QString& path) {
+QStringList CheckFinanceFile(const QString& path, const QList<MoneyOpening>& openings) {
     QString password, err;
     if (!DatabasePassword(CurrentInstallSettings(), password, err)) return {err};
     db::Connection c;
     if (!c.open(path, password, err)) return {path + QStringLiteral(": ") + err};
-    QStringList bad = checkFinance(c);
+    QStringList bad = checkFinance(c, openings);
     for (QString& b : bad) b = QFileInfo(path).fileName() + QStringLiteral(": ") + b;
     return bad;
 }
 
-QStringList CheckOpenModel(TQvModel& model) {
-    QStringList bad = checkFinance(model.ConnectQV);
+QStringList CheckOpenModel(TQvModel& model, const QList<MoneyOpening>& openings) {
+    QStringList bad = checkFinance(model.ConnectQV, openings);
     QString err;
     const double seq = scalar(model.ConnectAll, "select SeqId from Seq where SeqType=1", err);
     const double top = scalar(model.ConnectAll, "select max(bak_id) from bak_db", err);

@@ -4,6 +4,7 @@
 // window runs it (checks passed, Yes answered, safety copy, write, report).
 // Used by the sweep tests in-process and by the crash helper in a child.
 
+#include <QList>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -32,6 +33,15 @@ bool RunOperation(const QString& name);
 // balance = opening + journal.
 QMap<QString, double> OpeningBalances();
 
+// A money asset whose opening balance the checks know (by id and name).
+struct MoneyOpening {
+    int id;
+    QString name;
+    double balance;
+};
+// The seeded money assets ("1" and "2").
+QList<MoneyOpening> SeedOpenings();
+
 // ---- Checks over a program folder (opened by the caller as QvModel).
 
 // Every row of every table of the finance database, one text line per row,
@@ -59,9 +69,11 @@ QMap<QString, int> Counters(TQvModel& model);
 // when owned before) and other_income come from its rows, its loan columns
 // are 0; an asset is sold out exactly when nothing is left of it. Empty when
 // they all hold, else what failed.
-QStringList CheckFinanceFile(const QString& path);
+QStringList CheckFinanceFile(const QString& path,
+                             const QList<MoneyOpening>& openings = SeedOpenings());
 // The same for the open connection of the model, plus the catalogue's.
-QStringList CheckOpenModel(TQvModel& model);
+QStringList CheckOpenModel(TQvModel& model,
+                           const QList<MoneyOpening>& openings = SeedOpenings());
 
 // Files below folder that a write in progress leaves (".name.XXXXXX",
 // "*.tmp", "*.old", "*-journal", a backup's "*.pending" mark), relative to

@@ -179,6 +179,16 @@ QByteArray SettingsText(const InstallSettings& s)
            s.dbPasswordHex.toLatin1() + '\n';
 }
 
+// A journal names the files of its own folder relatively; any other name
+// (an older journal's absolute path, perhaps of a copied installation's
+// original) is not this installation's to change.
+bool InsideFolder(const QString& name)
+{
+    const QString clean = QDir::cleanPath(name);
+    return !clean.isEmpty() && QDir::isRelativePath(clean) && clean != QLatin1String("..") &&
+           !clean.startsWith(QLatin1String("../"));
+}
+
 bool RenameOver(const QString& from, const QString& to)
 {
     return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) ==
@@ -248,7 +258,7 @@ bool UndoInterruptedRekey(const QString& folder, QString& error)
             old.desKey = value;
         else if (name == kPasswordName)
             old.dbPasswordHex = value;
-        else if (name == "File")
+        else if (name == "File" && InsideFolder(value))
             files << dir.absoluteFilePath(value);
     }
     journal.close();

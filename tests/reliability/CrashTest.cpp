@@ -21,6 +21,7 @@
 #include <QSet>
 
 #include "core/DateModel.h"
+#include "core/InstallSettings.h"
 #include "platform/db/Query.h"
 #include "tests/reliability/SweepSupport.h"
 #include "tests/reliability/scenario/Scenario.h"
@@ -77,7 +78,9 @@ QStringList checkCopies(const QString& folder) {
     for (const QString& f : files) {
         QFile file(f);
         if (!file.open(QIODevice::ReadOnly)) continue;
-        const QByteArray sum = QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1);
+        // Under the key in use: a copy left on the other key of a password change fails.
+        const QByteArray sum = QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1) +
+                               CurrentInstallSettings().dbPasswordHex.toLatin1();
         if (!checked.contains(sum)) checked.insert(sum, CheckFinanceFile(f));
         bad << checked.value(sum);
     }
@@ -107,12 +110,14 @@ void putUserFiles(const QString& folder, int firstNumber) {
 
 // After a kill and the next launch: every backup file was there before the
 // operation, unchanged, or has the manual catalogue row of its number.
+// A password change rewrites every file (rekeyed): there each must still be
+// there, and checkCopies finds it whole on the new key.
 QStringList orphanBackups(TQvModel& model, const QString& folder,
-                          const QMap<QString, QByteArray>& before) {
+                          const QMap<QString, QByteArray>& before, bool rekeyed) {
     QStringList bad;
     const QMap<QString, QByteArray> now = backupFiles(folder);
     for (auto it = before.begin(); it != before.end(); ++it)
-        if (now.value(it.key()) != it.value())
+        if (rekeyed ? !now.contains(it.key()) : now.value(it.key()) != it.value())
             bad << "a file that was there before is gone or changed: data/bakdb/" + it.key();
     QSet<QString> rows;
     db::Query q(&model.ConnectAll);
@@ -192,7 +197,7 @@ TEST_P(CrashTest, AKillAtAnyStepLeavesTheBookBeforeOrAfter) {
                                Difference(before.finance + before.catalogue,
                                           s.finance + s.catalogue);
                 bad << CountersOutside(s, before, after) << CheckOpenModel(l.model())
-                    << orphanBackups(l.model(), w.path(), filesBefore);
+                    << orphanBackups(l.model(), w.path(), filesBefore, s.dbKey != before.dbKey);
             }
         }
         bad << checkCopies(w.path());
@@ -248,6 +253,8 @@ QByteArray sha1Of(const QString& path) {
 // copy unless the operation is the exit copy itself.
 QMap<QString, QByteArray> earlierCopies(const QString& folder, const QString& op) {
     QMap<QString, QByteArray> out;
+    // A password change rewrites every copy; checkCopies finds them all on the key in use.
+    if (op == "rekey") return out;
     const QString bak = folder + "data/bakdb/";
     for (const QString& f : QDir(bak).entryList({"*.mdb"}, QDir::Files)) out[f] = sha1Of(bak + f);
     if (op != "exit_copy") out["logout/Ledgora.mdb"] = sha1Of(bak + "logout/Ledgora.mdb");

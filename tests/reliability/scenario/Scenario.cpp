@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "admin/BakDbFrm.h"
+#include "admin/PasswdUnit.h"
 #include "bookkeeping/AssetBookingWrites.h"
 #include "bookkeeping/BookingWrites.h"
 #include "bookkeeping/SeqAssetsWrites.h"
@@ -280,6 +281,20 @@ bool exitCopy() {
     return false;
 }
 
+// ---- The database password changed through the password dialog's command,
+// from whatever it is to one of two others (a second change needs no seed).
+bool changeDbPassword() {
+    QString current, error;
+    if (!DatabasePassword(CurrentInstallSettings(), current, error)) return false;
+    const QString next = current == RekeyPasswords()[0] ? RekeyPasswords()[1] : RekeyPasswords()[0];
+    TPasswd d;
+    d.findChild<QLineEdit*>(QStringLiteral("Eold_passwd"))->setText(current);
+    d.findChild<QLineEdit*>(QStringLiteral("Enew_passwd1"))->setText(next);
+    d.findChild<QLineEdit*>(QStringLiteral("Enew_passwd2"))->setText(next);
+    d.SpDbPassClick();
+    return true;
+}
+
 struct Operation {
     const char* name;
     std::function<bool()> run;
@@ -346,6 +361,7 @@ const std::vector<Operation>& operations() {
         {"restore", [] { return restoreFirstBackup(); }},
         {"reset", [] { return reset(); }},
         {"exit_copy", [] { return exitCopy(); }},
+        {"rekey", [] { return changeDbPassword(); }},
     };
     return ops;
 }
@@ -480,6 +496,11 @@ QStringList checkFinance(db::Connection& c) {
 
 }  // namespace
 
+const QStringList& RekeyPasswords() {
+    static const QStringList pw{QStringLiteral("Nw9k2p"), QStringLiteral("Pq7t3x")};
+    return pw;
+}
+
 const QStringList& OperationNames() {
     static const QStringList names = [] {
         QStringList n;
@@ -612,7 +633,10 @@ QStringList LeftoverFiles(const QString& folder) {
                           name.endsWith(QLatin1String(".tmp")) ||
                           name.endsWith(QLatin1String(".old")) ||
                           name.endsWith(QLatin1String(".pending")) ||
-                          name.endsWith(QLatin1String("-journal"));
+                          name.endsWith(QLatin1String("-journal")) ||
+                          name.endsWith(QLatin1String(".rekey")) ||  // a password change's
+                          name.endsWith(QLatin1String(".rekey-new")) ||
+                          name.endsWith(QLatin1String(".rekey-old"));
         if (temp) out << QDir(folder).relativeFilePath(path);
     }
     out.sort();

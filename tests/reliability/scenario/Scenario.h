@@ -15,6 +15,10 @@ namespace reliability {
 // The names of the operations, in the order the sweeps run them.
 const QStringList& OperationNames();
 
+// The database passwords the "rekey" operation changes to: the first, or
+// the second when the first is in use already.
+const QStringList& RekeyPasswords();
+
 // Puts the seed into a freshly created data module (QvModel): two money
 // assets, a house and a car on a loan, an investment bought, bought more and
 // partly sold, a bicycle bought and sold, a fund bought, a row of every
@@ -49,8 +53,8 @@ QStringList CheckFinanceFile(const QString& path);
 QStringList CheckOpenModel(TQvModel& model);
 
 // Files below folder that a write in progress leaves (".name.XXXXXX",
-// "*.tmp", "*.old", "*-journal", a backup's "*.pending" mark), relative to
-// folder.
+// "*.tmp", "*.old", "*-journal", a backup's "*.pending" mark, a password
+// change's "*.rekey", "*.rekey-new" and "*.rekey-old"), relative to folder.
 QStringList LeftoverFiles(const QString& folder);
 
 // Copies a folder tree; false on the first failure.

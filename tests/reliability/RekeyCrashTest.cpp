@@ -294,8 +294,9 @@ TEST_P(RekeyCrash, AKilledChangeLeavesOneKeyForAllAndNothingElse) {
 INSTANTIATE_TEST_SUITE_P(Slices, RekeyCrash, ::testing::Range(0, kSlices));
 
 // A change killed while its copy of a file was being re-keyed leaves the copy
-// and its journal; put back after the launch (which removes them), a later
-// change must not let SQLite play that journal into its own fresh copy.
+// and its journal. The launch removes them; put back after it, a change must
+// still not let SQLite play that journal into its own fresh copy, which would
+// turn it into the killed attempt's (the rows added since lost).
 TEST(RekeyStaleJournal, AKilledChangesJournalNeverRollsACopyBack) {
     const QString oldPw = passwordIn(Original());
     QTemporaryDir traceDir;
@@ -332,15 +333,17 @@ TEST(RekeyStaleJournal, AKilledChangesJournalNeverRollsACopyBack) {
                 EXPECT_FALSE(QFile::exists(w + it.key())) << it.key().toStdString();
             QString err;
             ASSERT_TRUE(addRows(l.model(), 0, err)) << err.toStdString();
+            // Back while the program runs (as a change that failed without
+            // removing them would leave them): the change itself must not use them.
+            for (auto it = stale.begin(); it != stale.end(); ++it) {
+                QFile file(w + it.key());
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                file.write(it.value());
+            }
+            l.prompts().clear();
+            RunOperation("rekey");
+            EXPECT_EQ(l.prompts().texts(), QStringList{"密码修改成功！"});
         }
-        for (auto it = stale.begin(); it != stale.end(); ++it) {
-            QFile file(w + it.key());
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write(it.value());
-        }
-        const ChangeRun r = runHelper(w, 0);
-        ASSERT_TRUE(r.finished) << r.output.toStdString();
-        EXPECT_EQ(r.prompts, QStringList{"-1:密码修改成功！"});
         const QString newPw = passwordIn(w);
         EXPECT_EQ(newPw, RekeyPasswords()[0]);
         EXPECT_EQ(rowsIn(w + f, newPw), QString::number(kRowsBetween));

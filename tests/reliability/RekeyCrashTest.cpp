@@ -155,11 +155,11 @@ const QString& Original() {
 
 // Adds rows to the book and to the catalogue and takes the exit copy, so that
 // each holds what a copy rolled back to an earlier moment would lose.
-bool addRows(TQvModel& model, int from, QString& err) {
+bool addRows(TQvModel& model, QString& err) {
     for (db::Connection* c : {&model.ConnectQV, &model.ConnectAll}) {
         if (!c->beginTransaction(err)) return false;
         db::Query q(c);
-        for (int i = from; i < from + kRowsBetween; ++i) {
+        for (int i = 0; i < kRowsBetween; ++i) {
             q.setSql("insert into dict_def values (900, '测试', :c, :n, :c, 0)");
             q.setParams({{":c", i}, {":n", QString("第%1行").arg(i).repeated(4)}});
             if (!q.exec(err)) return false;
@@ -199,7 +199,7 @@ QStringList killAndCheck(long n, const QString& oldPw, const QMap<QString, QByte
         QStringList left = LeftoverFiles(w);
         left.removeAll("data/Ledgora.mdb.old");
         if (!left.isEmpty()) bad << "left behind: " + left.join(", ");
-        if (!addRows(l.model(), 0, err)) bad << "rows not added: " + err;
+        if (!addRows(l.model(), err)) bad << "rows not added: " + err;
     }
     const ChangeRun second = runHelper(w, 0);
     if (!second.finished || !second.prompts.contains("-1:密码修改成功！"))
@@ -332,7 +332,7 @@ TEST(RekeyStaleJournal, AKilledChangesJournalNeverRollsACopyBack) {
             for (auto it = stale.begin(); it != stale.end(); ++it)
                 EXPECT_FALSE(QFile::exists(w + it.key())) << it.key().toStdString();
             QString err;
-            ASSERT_TRUE(addRows(l.model(), 0, err)) << err.toStdString();
+            ASSERT_TRUE(addRows(l.model(), err)) << err.toStdString();
             // Back while the program runs (as a change that failed without
             // removing them would leave them): the change itself must not use them.
             for (auto it = stale.begin(); it != stale.end(); ++it) {

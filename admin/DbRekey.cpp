@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "core/BackupFiles.h"
 #include "core/DateModel.h"
 #include "core/Des.h"
 #include "core/InstallSettings.h"
@@ -31,9 +32,18 @@ bool fault(const QString& step, const QString& file, QString& error) {
 }
 
 bool renameOver(const QString& from, const QString& to, QString& error) {
-    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0) {
+        // The swap must survive a power loss as a whole, not only the files' data.
+        SyncFolderOf(to);
         return true;
+    }
     error = SystemErrorText(errno) + QStringLiteral("：") + to;
+    return false;
+}
+
+bool removeIfThere(const QString& file, QString& error) {
+    if (std::remove(QFile::encodeName(file).constData()) == 0 || errno == ENOENT) return true;
+    error = SystemErrorText(errno) + QStringLiteral("：") + file;
     return false;
 }
 
@@ -47,7 +57,11 @@ QString pragmaText(const QString& value) {
 bool prepare(const QString& file, const QString& oldPw, const QString& newPw, QString& error) {
     const QString copy = file + RekeyNewSuffix();
     if (fault(QStringLiteral("prepare"), file, error)) return false;
-    if (!CopyFileSafe(file, copy, false, error)) return false;
+    // A killed attempt's copy may have left its journal: opened beside the
+    // fresh copy, SQLite would play it back and turn the copy into the old one.
+    if (!removeIfThere(copy + QStringLiteral("-journal"), error) || !removeIfThere(copy, error) ||
+        !CopyFileSafe(file, copy, false, error))
+        return false;
     db::Connection c;
     if (!c.open(copy, oldPw, error) ||
         !c.execScript(QStringLiteral("PRAGMA rekey = ") + pragmaText(newPw), error)) {
@@ -104,7 +118,9 @@ bool Rekey::swapAll(QString& error) {
         if (fault(QStringLiteral("swap"), f, error) || !renameOver(f, f + RekeyOldSuffix(), error))
             return false;
         s.oldMoved = true;
-        if (!renameOver(f + RekeyNewSuffix(), f, error)) return false;
+        if (fault(QStringLiteral("swap-new"), f, error) ||
+            !renameOver(f + RekeyNewSuffix(), f, error))
+            return false;
         s.newMoved = true;
     }
     return true;
@@ -145,7 +161,10 @@ void Rekey::rollback() {
 
 void Rekey::removeTemporaries() {
     for (const QString& f : files_) {
+        QString ignored;
+        fault(QStringLiteral("tidy"), f, ignored);  // nothing left to fail: only watched
         QFile::remove(f + RekeyNewSuffix());
+        QFile::remove(f + RekeyNewSuffix() + QStringLiteral("-journal"));
         QFile::remove(f + RekeyOldSuffix());
     }
 }
@@ -200,18 +219,23 @@ bool Rekey::run(QString& error) {
 bool InstallationDatabaseFiles(TQvModel& model, QStringList& files, QString& error) {
     files.clear();
     const QString p = model.ProgramFolder();
+    // Every name lies in this program folder: a copied installation's catalogue
+    // still holds the other folder's paths, so they are never taken from it.
     QStringList candidates{p + QStringLiteral("data/Ledgora.mdb"),
                            p + QStringLiteral("data/QuvanAll.mdb"),
                            p + QStringLiteral("data_init/Ledgora_init.mdb"),
                            p + QStringLiteral("data_init/QuvanAll_init.mdb"),
                            p + QStringLiteral("data/bakdb/system/Ledgora.mdb"),
-                           p + QStringLiteral("data/bakdb/logout/Ledgora.mdb")};
+                           p + QStringLiteral("data/bakdb/logout/Ledgora.mdb"),
+                           // A killed restore's book as it was (put back by hand).
+                           p + QStringLiteral("data/Ledgora.mdb.old")};
     const QDir bakdb(p + QStringLiteral("data/bakdb"));
     for (const QString& name : bakdb.entryList({QStringLiteral("*.mdb")}, QDir::Files))
         candidates << bakdb.filePath(name);
     db::Query& q = model.AllAdQuery;
-    if (!OpenSql(q, QStringLiteral("select bak_file from bak_db"), error)) return false;
-    for (q.first(); !q.eof(); q.next()) candidates << q.field(0).asString().trimmed();
+    if (!OpenSql(q, QStringLiteral("select bak_id, bak_type from bak_db"), error)) return false;
+    for (q.first(); !q.eof(); q.next())
+        candidates << BackupFileOfRow(q.field(0).asString().trimmed(), q.field(1).asInteger());
     q.close();
 
     QSet<QString> seen;
@@ -221,7 +245,7 @@ bool InstallationDatabaseFiles(TQvModel& model, QStringList& files, QString& err
         const QString canonical = fi.canonicalFilePath();
         if (seen.contains(canonical)) continue;
         seen.insert(canonical);
-        files << canonical;
+        files << QDir::cleanPath(c);
     }
     return true;
 }

@@ -6,7 +6,8 @@
 // when any step fails, what was replaced is put back and the old password
 // stays; a change cut off by a crash is undone at the next launch (the
 // journal of InstallSettings). GUI thread only; closes and reopens the data
-// module's connections.
+// module's connections. Only files of its own program folder are read or
+// written, whatever paths the backup catalogue holds.
 
 #include <QString>
 #include <QStringList>
@@ -14,8 +15,11 @@
 
 class TQvModel;
 
-// The existing database files of the installation (each once), the backup
-// files named in the catalogue included. False when the catalogue cannot be read.
+// The existing database files of the installation (each once), by their names
+// in the program folder: the backup files of the catalogue's rows are taken by
+// their ids (BackupFileOfRow: QvModel's folder, which model must be), never by
+// the stored paths; a restore's data/Ledgora.mdb.old is one of them. False
+// when the catalogue cannot be read.
 bool InstallationDatabaseFiles(TQvModel& model, QStringList& files, QString& error);
 
 // Re-keys every file from oldPassword (the current one) to newPassword (1 to 8
@@ -24,7 +28,9 @@ bool InstallationDatabaseFiles(TQvModel& model, QStringList& files, QString& err
 bool RekeyInstallation(TQvModel& model, const QString& oldPassword, const QString& newPassword,
                        QString& error);
 
-// Tests: called before each step ("prepare", "journal", "settings", "swap",
-// "verify", "reconnect") with the file it concerns (empty for settings and reconnect);
-// returning true makes that step fail.
+// Tests: called before each step ("prepare", "journal", "settings", "swap" (the
+// old file aside), "swap-new" (the new one in place), "verify", "reconnect")
+// with the file it concerns (empty for journal, settings and reconnect);
+// returning true makes that step fail. Also called before each file's
+// temporaries are removed ("tidy"), where the result is ignored.
 void SetRekeyFaultHook(std::function<bool(const QString& step, const QString& file)> hook);

@@ -1,6 +1,7 @@
 #include "app/Launch.h"
 
 #include <QCoreApplication>
+#include <QDirIterator>
 #include <QFile>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -33,6 +34,40 @@ void removeTemporaryCopies(QString programFolder) {
     });
     NoteFileChange("remove", programFolder + QStringLiteral("data/Ledgora.mdb.tmp"));
     QFile::remove(programFolder + QStringLiteral("data/Ledgora.mdb.tmp"));
+}
+
+// Called once an interrupted change of the database password is finished or
+// undone (LoadInstallSettings): what remains of any change is of no use, and
+// a copy's journal would be played back into the next change's copy of that
+// name. Only names a change makes beside a database file are touched.
+void removeRekeyLeftovers(QString programFolder) {
+    if (!programFolder.endsWith(QLatin1Char('/'))) programFolder += QLatin1Char('/');
+    const QString journal = InstallSettingsFileName() + QStringLiteral(".rekey");
+    RemoveTemporaryCopies(programFolder, false,
+                          [&](const QString& target) { return target == journal; });
+    const QString newSuffix = RekeyNewSuffix();
+    const QString oldSuffix = RekeyOldSuffix();
+    const QString newJournal = newSuffix + QStringLiteral("-journal");
+    auto ofDatabase = [](const QString& name, const QString& suffix) {
+        if (!name.endsWith(suffix)) return false;
+        const QString base = name.left(name.size() - suffix.size());
+        return base.endsWith(QLatin1String(".mdb")) || base.endsWith(QLatin1String(".mdb.old"));
+    };
+    for (const char* sub : {"data", "data_init"}) {
+        const QString folder = programFolder + QLatin1String(sub);
+        RemoveTemporaryCopies(folder, true, [&](const QString& target) {
+            return ofDatabase(target, newSuffix);
+        });
+        QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoSymLinks,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            const QString name = it.fileName();
+            if (ofDatabase(name, newSuffix) || ofDatabase(name, newJournal) ||
+                ofDatabase(name, oldSuffix))
+                QFile::remove(path);
+        }
+    }
 }
 
 // Once both files are open, SQLite has played back every journal that needed
@@ -84,6 +119,7 @@ LaunchResult PrepareLaunch(const QString& programFolder, InstanceLock& lock,
         return LaunchResult::NoSettings;
     }
     SetCurrentInstallSettings(settings);
+    removeRekeyLeftovers(programFolder);
     model = std::make_unique<TQvModel>(programFolder);
     QvModel = model.get();
     model->DataModuleCreate(loadFonts);

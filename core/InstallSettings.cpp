@@ -11,6 +11,7 @@
 
 #include "core/Des.h"
 #include "platform/sys/FileCopy.h"
+#include "platform/sys/FileHook.h"
 
 namespace {
 
@@ -179,6 +180,16 @@ QByteArray SettingsText(const InstallSettings& s)
            s.dbPasswordHex.toLatin1() + '\n';
 }
 
+// A journal names the files of its own folder relatively; any other name
+// (an older journal's absolute path, perhaps of a copied installation's
+// original) is not this installation's to change.
+bool InsideFolder(const QString& name)
+{
+    const QString clean = QDir::cleanPath(name);
+    return !clean.isEmpty() && QDir::isRelativePath(clean) && clean != QLatin1String("..") &&
+           !clean.startsWith(QLatin1String("../"));
+}
+
 bool RenameOver(const QString& from, const QString& to)
 {
     return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) ==
@@ -218,6 +229,7 @@ bool WriteRekeyJournal(const QString& folder, const InstallSettings& old, const 
 bool RemoveRekeyJournal(const QString& folder, QString& error)
 {
     const QString path = JournalPath(folder);
+    NoteFileChange("remove", path);
     if (std::remove(QFile::encodeName(path).constData()) != 0 && errno != ENOENT) {
         error = SystemErrorText(errno) + QStringLiteral("：") + path;
         return false;
@@ -248,7 +260,7 @@ bool UndoInterruptedRekey(const QString& folder, QString& error)
             old.desKey = value;
         else if (name == kPasswordName)
             old.dbPasswordHex = value;
-        else if (name == "File")
+        else if (name == "File" && InsideFolder(value))
             files << dir.absoluteFilePath(value);
     }
     journal.close();

@@ -26,7 +26,8 @@ bool SaveInstallSettings(const QString& folder, const InstallSettings& s, QStrin
 // old settings and the files (relative to the folder when inside it); each
 // file's old form waits beside it as <file> + RekeyOldSuffix(), its new form
 // as <file> + RekeyNewSuffix(). LoadInstallSettings first undoes a change that
-// was cut off (the journal is there): old files and settings back, journal gone.
+// was cut off (the journal is there): old files and settings back, journal gone;
+// a file the journal names outside the folder is left alone.
 QString RekeyOldSuffix();
 QString RekeyNewSuffix();
 bool WriteRekeyJournal(const QString& folder, const InstallSettings& old, const QStringList& files,

@@ -380,7 +380,7 @@ TEST_F(DbPasswordTest, AFaultHalfWayLeavesEveryFileWithTheOldPassword) {
         const char* step;
         int file;  // which file the fault hits (-1: any)
     } faults[] = {{"prepare", 4}, {"journal", -1}, {"settings", -1},
-                  {"swap", 3},    {"verify", 5},   {"reconnect", -1}};
+                  {"swap", 3},    {"swap-new", 3}, {"verify", 5},   {"reconnect", -1}};
     for (const auto& f : faults) {
         SCOPED_TRACE(f.step);
         const QString target = f.file >= 0 ? all[f.file] : QString();
@@ -420,11 +420,11 @@ TEST_F(DbPasswordTest, AChangeCutOffByACrashIsUndoneAtTheNextLaunch) {
     makeCopies();
     const QStringList all = files();
     const QString old = p.password();
-    for (const char* step : {"settings", "swap", "verify", "reconnect"}) {
+    for (const char* step : {"settings", "swap", "swap-new", "verify", "reconnect"}) {
         SCOPED_TRACE(step);
         QTemporaryDir crashed;
         const QString folder = crashed.path() + "/";
-        const QString at = QString::fromLatin1(step) == "swap" ? all[3] : QString();
+        const QString at = QString::fromLatin1(step).startsWith("swap") ? all[3] : QString();
         SetRekeyFaultHook([&](const QString& s, const QString& file) {
             if (s == step && (at.isEmpty() || file == at)) snapshot(p.folder(), folder);
             return false;

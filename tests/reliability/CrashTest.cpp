@@ -37,6 +37,7 @@
 #include <set>
 
 #include "core/DateModel.h"
+#include "core/InstallSettings.h"
 #include "platform/db/Query.h"
 #include "tests/reliability/SweepSupport.h"
 #include "tests/reliability/scenario/Scenario.h"
@@ -145,7 +146,9 @@ QStringList checkCopies(const QString& folder) {
     for (const QString& f : files) {
         QFile file(f);
         if (!file.open(QIODevice::ReadOnly)) continue;
-        const QByteArray sum = QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1);
+        // Under the key in use: a copy left on the other key of a password change fails.
+        const QByteArray sum = QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1) +
+                               CurrentInstallSettings().dbPasswordHex.toLatin1();
         if (!checked.contains(sum)) checked.insert(sum, CheckFinanceFile(f));
         bad << checked.value(sum);
     }
@@ -208,7 +211,8 @@ TEST_P(CrashTest, AKillBeforeTheCommitLeavesTheBookBeforeAndAfterItAfter) {
         after = ReadState(l.model());
         EXPECT_TRUE(CheckOpenModel(l.model()).isEmpty())
             << CheckOpenModel(l.model()).join('\n').toStdString();
-        const QStringList files = UnaccountedFiles(l.model(), w.path(), filesBefore);
+        const QStringList files =
+            UnaccountedFiles(l.model(), w.path(), filesBefore, allowed, after.dbKey != before.dbKey);
         EXPECT_TRUE(files.isEmpty()) << files.join('\n').toStdString();
         EXPECT_FALSE(after == before) << "the operation changed nothing";
     }
@@ -248,7 +252,8 @@ TEST_P(CrashTest, AKillBeforeTheCommitLeavesTheBookBeforeAndAfterItAfter) {
                                           s.finance + s.catalogue);
                 }
                 bad << CountersOutside(s, before, after) << CheckOpenModel(l.model())
-                    << UnaccountedFiles(l.model(), w.path(), filesBefore, allowed);
+                    << UnaccountedFiles(l.model(), w.path(), filesBefore, allowed,
+                                        s.dbKey != before.dbKey);
             }
         }
         bad << checkCopies(w.path());
@@ -326,6 +331,8 @@ QByteArray sha1Of(const QString& path) {
 // copy unless the operation is the exit copy itself.
 QMap<QString, QByteArray> earlierCopies(const QString& folder, const QString& op) {
     QMap<QString, QByteArray> out;
+    // A password change rewrites every copy; checkCopies finds them all on the key in use.
+    if (op == "rekey") return out;
     const QString bak = folder + "data/bakdb/";
     for (const QString& f : QDir(bak).entryList({"*.mdb"}, QDir::Files)) out[f] = sha1Of(bak + f);
     if (op != "exit_copy") out["logout/Ledgora.mdb"] = sha1Of(bak + "logout/Ledgora.mdb");

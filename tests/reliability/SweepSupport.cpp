@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "core/DateModel.h"
+#include "core/InstallSettings.h"
 #include "tests/reliability/scenario/Scenario.h"
 #include "tests/support/TestProgram.h"
 
@@ -45,7 +46,8 @@ Launched::~Launched() {
 }
 
 State ReadState(TQvModel& model) {
-    return {DumpFinance(model), DumpCatalogue(model), Counters(model)};
+    return {DumpFinance(model), DumpCatalogue(model), Counters(model),
+            CurrentInstallSettings().dbPasswordHex};
 }
 
 QStringList CountersOutside(const State& s, const State& before, const State& after) {

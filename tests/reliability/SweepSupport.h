@@ -48,8 +48,9 @@ struct State {
     QStringList finance;    // every row but Seq's
     QStringList catalogue;  // backup rows without times
     QMap<QString, int> counters;
+    QString dbKey;  // the enciphered database password in use
     bool operator==(const State& o) const {
-        return finance == o.finance && catalogue == o.catalogue;
+        return finance == o.finance && catalogue == o.catalogue && dbKey == o.dbKey;
     }
 };
 State ReadState(TQvModel& model);

@@ -2,7 +2,8 @@
 // way the program launches and runs it, and kills itself with SIGKILL at the
 // N-th step: a statement (the database layer's hook), a step of a whole-file
 // write (the file layer's hook), or a write, sync, truncate or delete that
-// SQLite makes on a database or journal file (a VFS over the system's own).
+// SQLite makes on a database or journal file (a VFS over the system's own), or
+// a step of a database password change.
 //
 //   ledgora-crash-helper FOLDER OPERATION N
 //   ledgora-crash-helper FOLDER OPERATION fsize:BYTES
@@ -37,6 +38,7 @@
 #include <cstring>
 #include <memory>
 
+#include "admin/DbRekey.h"
 #include "app/Launch.h"
 #include "core/DateModel.h"
 #include "platform/db/TestHook.h"
@@ -93,6 +95,16 @@ void onFileChange(const char* change, const char* path) {
     if (!rename && ::access(path, F_OK) != 0) return;
     step(rename ? "rename" : "remove", QString::fromUtf8(path));
     if (rename && endsWith(path, "/data/Ledgora.mdb")) commitStep = steps;
+    // A password change is done once its journal goes: before, the next
+    // launch puts every file back.
+    if (!rename && endsWith(path, "/Ledgora.key.rekey")) commitStep = steps;
+}
+
+// A password change's own steps (its renames and removals are neither a
+// statement nor a step of a whole-file write): never failed, only counted.
+bool onRekeyStep(const QString& what, const QString& file) {
+    step("rekey", what + QLatin1Char(' ') + file);
+    return false;
 }
 
 // ---- A VFS that counts what changes a file and passes everything on.
@@ -236,6 +248,7 @@ int main(int argc, char** argv) {
     db::statementHook = onStatement;
     fileStepHook = onFileStep;
     fileChangeHook = onFileChange;
+    SetRekeyFaultHook(onRekeyStep);
 
     ui::ScriptedPrompter prompts;
     prompts.answerYes(100);

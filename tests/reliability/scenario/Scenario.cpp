@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "admin/BakDbFrm.h"
+#include "admin/PasswdUnit.h"
 #include "bookkeeping/AssetBookingWrites.h"
 #include "bookkeeping/BookingWrites.h"
 #include "bookkeeping/SeqAssetsWrites.h"
@@ -287,6 +288,20 @@ bool exitCopy() {
     return false;
 }
 
+// ---- The database password changed through the password dialog's command,
+// from whatever it is to one of two others (a second change needs no seed).
+bool changeDbPassword() {
+    QString current, error;
+    if (!DatabasePassword(CurrentInstallSettings(), current, error)) return false;
+    const QString next = current == RekeyPasswords()[0] ? RekeyPasswords()[1] : RekeyPasswords()[0];
+    TPasswd d;
+    d.findChild<QLineEdit*>(QStringLiteral("Eold_passwd"))->setText(current);
+    d.findChild<QLineEdit*>(QStringLiteral("Enew_passwd1"))->setText(next);
+    d.findChild<QLineEdit*>(QStringLiteral("Enew_passwd2"))->setText(next);
+    d.SpDbPassClick();
+    return true;
+}
+
 struct Operation {
     const char* name;
     std::function<bool()> run;
@@ -372,6 +387,7 @@ const std::vector<Operation>& operations() {
         {"restore", [] { return restoreFirstBackup(); }},
         {"reset", [] { return reset(); }},
         {"exit_copy", [] { return exitCopy(); }},
+        {"rekey", [] { return changeDbPassword(); }},
     };
     return ops;
 }
@@ -763,6 +779,11 @@ QStringList checkFinance(db::Connection& c, const QList<MoneyOpening>& openings)
 
 }  // namespace
 
+const QStringList& RekeyPasswords() {
+    static const QStringList pw{QStringLiteral("Nw9k2p"), QStringLiteral("Pq7t3x")};
+    return pw;
+}
+
 const QStringList& OperationNames() {
     static const QStringList names = [] {
         QStringList n;
@@ -901,7 +922,10 @@ QStringList LeftoverFiles(const QString& folder) {
                           name.endsWith(QLatin1String(".tmp")) ||
                           name.endsWith(QLatin1String(".old")) ||
                           name.endsWith(QLatin1String(".pending")) ||
-                          name.endsWith(QLatin1String("-journal"));
+                          name.endsWith(QLatin1String("-journal")) ||
+                          name.endsWith(QLatin1String(".rekey")) ||  // a password change's
+                          name.endsWith(QLatin1String(".rekey-new")) ||
+                          name.endsWith(QLatin1String(".rekey-old"));
         if (temp) out << QDir(folder).relativeFilePath(path);
     }
     out.sort();
@@ -924,7 +948,8 @@ QMap<QString, QByteArray> FolderFiles(const QString& folder) {
 }
 
 QStringList UnaccountedFiles(TQvModel& model, const QString& folder,
-                             const QMap<QString, QByteArray>& before, const QStringList& allowed) {
+                             const QMap<QString, QByteArray>& before, const QStringList& allowed,
+                             bool rekeyed) {
     QStringList bad;
     const QMap<QString, QByteArray> now = FolderFiles(folder);
     const QDir top(folder);
@@ -955,7 +980,8 @@ QStringList UnaccountedFiles(TQvModel& model, const QString& folder,
             const bool kept = (rel.startsWith(QLatin1String("data/bakdb/")) &&
                                rel.count(QLatin1Char('/')) == 2) ||
                               rel.startsWith(QLatin1String("data_init/"));
-            if (kept && before.value(rel) != it.value()) bad << QStringLiteral("changed: ") + rel;
+            if (kept && !rekeyed && before.value(rel) != it.value())
+                bad << QStringLiteral("changed: ") + rel;
             continue;
         }
         if (catalogued.contains(rel) || rel == safetyCopy || allowed.contains(rel)) continue;

@@ -16,6 +16,10 @@ namespace reliability {
 // The names of the operations, in the order the sweeps run them.
 const QStringList& OperationNames();
 
+// The database passwords the "rekey" operation changes to: the first, or
+// the second when the first is in use already.
+const QStringList& RekeyPasswords();
+
 // Puts the seed into a freshly created data module (QvModel): two money
 // assets, a house and a car on a loan, an investment bought, bought more and
 // partly sold, a bicycle bought and sold, a fund bought, a fridge paid in
@@ -76,8 +80,8 @@ QStringList CheckOpenModel(TQvModel& model,
                            const QList<MoneyOpening>& openings = SeedOpenings());
 
 // Files below folder that a write in progress leaves (".name.XXXXXX",
-// "*.tmp", "*.old", "*-journal", a backup's "*.pending" mark), relative to
-// folder.
+// "*.tmp", "*.old", "*-journal", a backup's "*.pending" mark, a password
+// change's "*.rekey", "*.rekey-new" and "*.rekey-old"), relative to folder.
 QStringList LeftoverFiles(const QString& folder);
 
 // Every file below folder (relative to it) with the SHA-1 of its bytes.
@@ -87,10 +91,12 @@ QMap<QString, QByteArray> FolderFiles(const QString& folder);
 // the operation: a file gone; a new file that is not a catalogued backup (a
 // manual backup's numbered file, the exit copy), the safety copy or one of
 // allowed; a catalogue row without its file; a backup file or pristine file
-// that was there before and changed. Empty when all is accounted for.
+// that was there before and changed (rekeyed: after a new database
+// password every database file is rewritten, so only its presence counts).
+// Empty when all is accounted for.
 QStringList UnaccountedFiles(TQvModel& model, const QString& folder,
                              const QMap<QString, QByteArray>& before,
-                             const QStringList& allowed = {});
+                             const QStringList& allowed = {}, bool rekeyed = false);
 
 // Copies a folder tree; false on the first failure.
 bool CopyTree(const QString& from, const QString& to);

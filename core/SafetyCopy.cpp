@@ -17,6 +17,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/sys/FileCopy.h"
+#include "platform/ui/XlsxCheck.h"
 
 namespace {
 
@@ -63,9 +64,16 @@ bool checkIncoming(const QString& file, const QString& what, QString& err) {
     return HasFinanceTables(probe, what, err);
 }
 
+// A failed copy or rename of a restore, named: it follows the failed step's
+// own message when a booking restores the safety copy.
+QString restoreFailedText(const QString& what, int error) {
+    return QStringLiteral("恢复") + what + QStringLiteral("失败：") + FileErrorText(error);
+}
+
 // With ConnectQV closed: temp becomes the finance database, which is opened
 // again (on a failed rename, the old one).
-bool renameAndReopen(const QString& temp, const QString& target, QString& err) {
+bool renameAndReopen(const QString& temp, const QString& target, const QString& what,
+                     QString& err) {
     // A journal left beside the old file would be played back into the new one.
     QFile::remove(target + QStringLiteral("-journal"));
     std::error_code ec;
@@ -73,7 +81,7 @@ bool renameAndReopen(const QString& temp, const QString& target, QString& err) {
                             std::filesystem::path(QFile::encodeName(target).toStdString()), ec);
     if (ec) {
         QFile::remove(temp);
-        err = QString::fromLocal8Bit(ec.message().c_str());
+        err = restoreFailedText(what, ec.value());
         QString reopen;
         if (!ConnectFinanceDb(QvModel->ConnectQV, folder(), reopen))
             err += QLatin1Char('\n') + reopen;
@@ -93,16 +101,16 @@ bool replaceFinanceDb(const QString& file, const QString& what, QString& err) {
     const QString target = financeDb();
     const QString temp = target + QStringLiteral(".tmp");
     QFile::remove(temp);
-    QString error;
     // The copy is on disk when it returns, before the rename makes it the database.
-    if (!CopyFileForce(file, temp, 0, error)) {
+    const int copied = CopyFileSafe(file, temp, false);
+    if (copied != 0) {
         QFile::remove(temp);
-        err = error;
+        err = restoreFailedText(what, copied);
         return false;
     }
 
     QvModel->ConnectQV.close();
-    const bool ok = renameAndReopen(temp, target, err);
+    const bool ok = renameAndReopen(temp, target, what, err);
     // Either way every query of the open windows was closed with the connection.
     QvModel->NotifyMainDbReopened();
     return ok;

@@ -125,7 +125,11 @@ bool SaveSafetyCopy(QString& err) {
     }
     if (!noTransaction(err)) return false;
     QDir().mkpath(safetyFolder());
-    return CopyFileForce(financeDb(), safetyFolder() + QStringLiteral("/Ledgora.mdb"), 0, err);
+    // The booking's only message when it fails: the cause in the user's words.
+    const int copied = CopyFileSafe(financeDb(), safetyFolder() + QStringLiteral("/Ledgora.mdb"),
+                                    false);
+    if (copied != 0) err = FileErrorText(copied);
+    return copied == 0;
 }
 
 bool RestoreFromFile(const QString& file, QString& err) {

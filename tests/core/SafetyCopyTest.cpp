@@ -191,9 +191,9 @@ TEST_F(SafetyCopyTest, FailedCopyKeepsTheOldFileOpen) {
 }
 
 // A full disk (every file this process writes limited to a few bytes): the
-// restore names itself and the cause in Chinese after the booking's own
-// message, and the file in use stays open and unchanged.
-TEST_F(SafetyCopyTest, RestoreOnAFullDiskNamesItselfAndItsCause) {
+// cause in Chinese; a restore, whose message follows the booking's own, names
+// itself. The file in use stays open and unchanged, the safety copy too.
+TEST_F(SafetyCopyTest, CopiesOnAFullDiskNameTheirCauseInChinese) {
     QString err;
     ASSERT_TRUE(SaveSafetyCopy(err)) << err.toStdString();
     addBank(5010);
@@ -201,7 +201,8 @@ TEST_F(SafetyCopyTest, RestoreOnAFullDiskNamesItselfAndItsCause) {
     const struct {
         Fn run;
         const char* text;
-    } cases[] = {{RestoreSafetyCopy, "恢复备份数据失败：文件超过了允许的大小"},
+    } cases[] = {{SaveSafetyCopy, "文件超过了允许的大小"},
+                 {RestoreSafetyCopy, "恢复备份数据失败：文件超过了允许的大小"},
                  {ResetToInitialDb, "恢复初始化数据失败：文件超过了允许的大小"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -222,6 +223,8 @@ TEST_F(SafetyCopyTest, RestoreOnAFullDiskNamesItselfAndItsCause) {
         EXPECT_EQ(QDir(p.folder() + "data").entryList(QDir::Files | QDir::Hidden, QDir::Name),
                   QStringList({"Ledgora.mdb", "QuvanAll.mdb"}));
     }
+    ASSERT_TRUE(RestoreSafetyCopy(err)) << err.toStdString();
+    EXPECT_FALSE(hasBank(5010));
 }
 
 TEST_F(SafetyCopyTest, StaleJournalIsNotPlayedIntoTheRestoredFile) {

@@ -36,51 +36,13 @@
 #include "platform/db/Query.h"
 #include "platform/sys/FileCopy.h"
 #include "platform/ui/XlsxCheck.h"
+#include "tests/reliability/HelperSupport.h"
 #include "tests/reliability/SweepSupport.h"
 #include "tests/reliability/scenario/Scenario.h"
 
 using namespace reliability;
 
 namespace {
-
-struct HelperRun {
-    bool finished = false;
-    QStringList prompts;  // "<level>:<text>", -1 for a question
-    QStringList trace;    // "<what> <detail>" of each step, with tracing
-    QString output;
-};
-
-HelperRun runHelper(const QString& folder, const QString& op, const QString& mode, bool trace = false) {
-    QProcess p;
-    if (trace) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("LEDGORA_CRASH_TRACE", "1");
-        p.setProcessEnvironment(env);
-    }
-    p.start(QStringLiteral(LEDGORA_CRASH_HELPER), {folder, op, mode});
-    HelperRun r;
-    if (!p.waitForFinished(60000)) {
-        p.kill();
-        p.waitForFinished();
-        r.output = "the helper did not finish";
-        return r;
-    }
-    r.finished = p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-    const QString out = QString::fromUtf8(p.readAllStandardOutput());
-    const QString err = QString::fromUtf8(p.readAllStandardError());
-    r.output = out + err;
-    for (const QString& line : out.split('\n'))
-        if (line.startsWith("prompt=")) r.prompts << line.mid(7);
-    static const QRegularExpression step("^step (\\d+): (.*)$");
-    for (const QString& line : err.split('\n')) {
-        const QRegularExpressionMatch m = step.match(line);
-        if (m.hasMatch()) r.trace << m.captured(2);
-    }
-    if (!r.finished)
-        r.output = QString("exit status %1 code %2: ").arg(p.exitStatus()).arg(p.exitCode()) +
-                   r.output;
-    return r;
-}
 
 QByteArray sha1Of(const QString& path) {
     QFile f(path);
@@ -96,23 +58,6 @@ QMap<QString, QByteArray> earlierCopies(const QString& folder, const QString& op
     for (const QString& f : QDir(bak).entryList({"*.mdb"}, QDir::Files)) out[f] = sha1Of(bak + f);
     if (op != "exit_copy") out["logout/Ledgora.mdb"] = sha1Of(bak + "logout/Ledgora.mdb");
     return out;
-}
-
-// Every copy a launch must find whole: the safety copy, the exit copy and
-// every manual backup.
-QStringList wholeCopies(const QString& folder) {
-    QStringList bad;
-    const QString bak = folder + "data/bakdb/";
-    QStringList files = {bak + "system/Ledgora.mdb", bak + "logout/Ledgora.mdb"};
-    for (const QString& f : QDir(bak).entryList({"*.mdb"}, QDir::Files)) files << bak + f;
-    static QHash<QByteArray, QStringList> checked;
-    for (const QString& f : files) {
-        if (!QFileInfo::exists(f)) continue;
-        const QByteArray sum = sha1Of(f);
-        if (!checked.contains(sum)) checked.insert(sum, CheckFinanceFile(f));
-        bad << checked.value(sum);
-    }
-    return bad;
 }
 
 // The steps where each phase of an operation begins, from its trace: the
@@ -232,7 +177,7 @@ void runOnce(const QString& op, const QString& mode, const State& before, const 
              const QMap<QString, QByteArray>& copies, Tally& t) {
     WorkFolder w;
     ++t.runs;
-    const HelperRun r = runHelper(w.path(), op, mode);
+    const HelperRun r = RunCrashHelper(w.path(), op, mode);
     QStringList bad;
     if (!r.finished) bad << "the operation did not end normally: " + r.output;
     const QStringList errors = r.prompts.filter(QRegularExpression("^[12]:"));
@@ -263,7 +208,7 @@ void runOnce(const QString& op, const QString& mode, const State& before, const 
             bad << CountersOutside(s, before, after) << CheckOpenModel(l.model());
         }
     }
-    bad << wholeCopies(w.path());
+    bad << CheckCopies(w.path());
     const QMap<QString, QByteArray> now = earlierCopies(w.path(), op);
     for (auto it = copies.begin(); it != copies.end(); ++it)
         if (now.value(it.key()) != it.value()) bad << "copy changed: " + it.key();
@@ -299,7 +244,7 @@ TEST_P(DiskFullTest, EachOperationSucceedsOrFailsWithItsStepsMessage) {
     HelperRun counted;
     {
         WorkFolder w;
-        counted = runHelper(w.path(), op, "0", true);
+        counted = RunCrashHelper(w.path(), op, "0", true);
         ASSERT_TRUE(counted.finished) << counted.output.toStdString();
         Launched l(w.path());
         ASSERT_TRUE(l.ready());

@@ -25,6 +25,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
+#include <tuple>
 
 #include "core/DateModel.h"
 #include "platform/db/Query.h"
@@ -126,19 +127,26 @@ struct Counts {
 
 class LaunchSweep : public ::testing::TestWithParam<std::string> {
 protected:
+    // Both tests of an operation start from the same run of it.
     void SetUp() override {
         op = QString::fromStdString(GetParam());
-        {
-            Launched l(SeedFolder());
+        static QHash<QString, std::tuple<State, State, HelperRun>> prepared;
+        if (!prepared.contains(op)) {
+            State b, a;
+            {
+                Launched l(SeedFolder());
+                ASSERT_TRUE(l.ready());
+                b = ReadState(l.model());
+            }
+            WorkFolder w;
+            const HelperRun run = RunCrashHelper(w.path(), op, "0", true);
+            ASSERT_TRUE(run.finished) << run.output.toStdString();
+            Launched l(w.path());
             ASSERT_TRUE(l.ready());
-            before = ReadState(l.model());
+            a = ReadState(l.model());
+            prepared.insert(op, {b, a, run});
         }
-        WorkFolder w;
-        counted = RunCrashHelper(w.path(), op, "0", true);
-        ASSERT_TRUE(counted.finished) << counted.output.toStdString();
-        Launched l(w.path());
-        ASSERT_TRUE(l.ready());
-        after = ReadState(l.model());
+        std::tie(before, after, counted) = prepared.value(op);
     }
 
     QString op;

@@ -18,7 +18,8 @@
 // or the cause of the file system, the counter's message alone, or (after a
 // failure in the transaction) the restore's, which names itself.
 //
-// On CI a few limits and the steps where each phase begins are tried;
+// On CI the book's size from the start and the steps where each phase
+// begins are tried;
 // LEDGORA_SWEEP=full tries every limit and every step.
 
 #include <gtest/gtest.h>
@@ -255,11 +256,12 @@ TEST_P(DiskFullTest, EachOperationSucceedsOrFailsWithItsStepsMessage) {
     const long book = long(QFileInfo(SeedFolder() + "data/Ledgora.mdb").size());
     const QMap<QString, QByteArray> copies = earlierCopies(SeedFolder(), op);
 
-    // From the start: every limit on the full sweep, the two around the
-    // book's size otherwise.
+    // From the start: every limit on the full sweep, otherwise the book's
+    // size (the copies fit, the book cannot grow); the stepped runs below
+    // fail the copies.
     const std::vector<long> fromStart =
         FullSweep() ? std::vector<long>{0, book - 1, book, book + pageSize, 1 << 20}
-                    : std::vector<long>{book - 1, book};
+                    : std::vector<long>{book};
     Tally start, stepped;
     for (const long limit : fromStart)
         runOnce(op, QString("fsize:%1").arg(limit), before, after, copies, start);

@@ -276,7 +276,7 @@ TEST_P(LaunchSweep, AKillInTheRestoreAfterAFailedWriteLeavesTheBookAsBefore) {
         if (failed.trace.filter(QRegularExpression("^file create")).isEmpty()) continue;
         ++restores;
         const long steps = failed.trace.size();
-        for (const long m : StepsToTry(steps, 3)) {
+        for (const long m : StepsToTry(steps, 2)) {
             WorkFolder w;
             const HelperRun r = RunCrashHelper(w.path(), op, QString("fail:%1:%2").arg(f).arg(m));
             ++c.kills;

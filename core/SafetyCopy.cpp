@@ -126,8 +126,8 @@ bool SaveSafetyCopy(QString& err) {
     if (!noTransaction(err)) return false;
     QDir().mkpath(safetyFolder());
     // The booking's only message when it fails: the cause in the user's words.
-    const int copied = CopyFileSafe(financeDb(), safetyFolder() + QStringLiteral("/Ledgora.mdb"),
-                                    false);
+    const int copied =
+        CopyFileSafe(financeDb(), safetyFolder() + QStringLiteral("/Ledgora.mdb"), false);
     if (copied != 0) err = FileErrorText(copied);
     return copied == 0;
 }

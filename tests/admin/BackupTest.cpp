@@ -242,7 +242,7 @@ TEST_F(BackupTest, TheMarkStandsFromBeforeTheCopyUntilTheRowIsWritten) {
     const struct {
         const char* name;
         int failAt;
-    } cases[] = {{"mark not written", 2}, {"mark not synced", 3}, {"mark not placed", 5},
+    } cases[] = {{"mark not written", 2}, {"mark not synced", 3},  {"mark not placed", 5},
                  {"copy not written", 8}, {"copy not closed", 10}, {"copy not placed", 11}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -81,9 +81,9 @@ std::vector<long> phaseSteps(const QStringList& trace) {
         } else if (s.startsWith("statement BEGIN")) {
             inTransaction = true;
             writes = 0;
-        } else if (inTransaction && s.contains(QRegularExpression(
-                                         "^statement (insert|update|delete)", 
-                                         QRegularExpression::CaseInsensitiveOption))) {
+        } else if (inTransaction &&
+                   s.contains(QRegularExpression("^statement (insert|update|delete)",
+                                                 QRegularExpression::CaseInsensitiveOption))) {
             if (++writes <= 2) out.insert(n);
         } else if (inTransaction && s.startsWith("statement COMMIT")) {
             out.insert(n);
@@ -282,8 +282,7 @@ TEST_P(DiskFullTest, EachOperationSucceedsOrFailsWithItsStepsMessage) {
         "%d in the transaction (%d restores failed); messages: %s\n",
         qPrintable(op), book, pageSize, start.runs, start.done, start.copy, start.counter,
         start.transaction, start.restoreFailed, stepped.runs, steps, stepped.done, stepped.copy,
-        stepped.counter, stepped.transaction, stepped.restoreFailed,
-        qPrintable(texts.join(" | ")));
+        stepped.counter, stepped.transaction, stepped.restoreFailed, qPrintable(texts.join(" | ")));
     RecordProperty("runs", start.runs + stepped.runs);
     // A booking or an undo fails in its transaction when the disk fills up
     // there, and the restore after it fails too.

@@ -71,8 +71,9 @@ VfsFault countVfsCall(VfsCall call, const char*) {
 }
 VfsFault failVfsCall(VfsCall call, const char* file) {
     if (call != vfsCall || !db::statementHook || ++counted != failAt) return VfsFault::None;
-    failedSql = QString("%1 of %2").arg(QString::fromLatin1(VfsCallName(call)),
-                                        QString::fromUtf8(file).section('/', -1));
+    failedSql =
+        QString("%1 of %2")
+            .arg(QString::fromLatin1(VfsCallName(call)), QString::fromUtf8(file).section('/', -1));
     return vfsFault;
 }
 
@@ -123,10 +124,11 @@ void runOnce(Kind kind, const QString& op, long n, const State& before, const St
     }
     ++sweep.tried;
     // SQLite's own message for the failed call: a short write is a full disk.
-    const QString fault = kind == Kind::Statement ? kInjected
+    const QString fault = kind == Kind::Statement  ? kInjected
                           : kind == Kind::FileStep ? SystemErrorText(EIO)
-                          : vfsFault == VfsFault::ShortWrite ? QStringLiteral("database or disk is full")
-                                                             : QStringLiteral("disk I/O error");
+                          : vfsFault == VfsFault::ShortWrite
+                              ? QStringLiteral("database or disk is full")
+                              : QStringLiteral("disk I/O error");
     QStringList shown, successes, warnings;
     // The id counter shows its own failure, the driver's message alone, as
     // information.
@@ -141,7 +143,8 @@ void runOnce(Kind kind, const QString& op, long n, const State& before, const St
         l.reset();
         l = std::make_unique<Launched>(w.path());
         if (!l->ready()) {
-            sweep.failures << QString("the launch after a failed reopen failed (%1)").arg(failedSql);
+            sweep.failures
+                << QString("the launch after a failed reopen failed (%1)").arg(failedSql);
             return;
         }
     }

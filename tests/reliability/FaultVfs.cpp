@@ -24,7 +24,9 @@ const char* nameOf(sqlite3_file* f) {
     const char* n = reinterpret_cast<FaultFile*>(f)->name;
     return n ? n : "";
 }
-VfsFault ask(VfsCall call, const char* file) { return vfsHook ? vfsHook(call, file) : VfsFault::None; }
+VfsFault ask(VfsCall call, const char* file) {
+    return vfsHook ? vfsHook(call, file) : VfsFault::None;
+}
 
 int faultClose(sqlite3_file* f) { return real(f)->pMethods->xClose(real(f)); }
 int faultRead(sqlite3_file* f, void* p, int n, sqlite3_int64 o) {

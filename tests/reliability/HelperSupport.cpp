@@ -40,8 +40,8 @@ HelperRun RunCrashHelper(const QString& folder, const QString& op, const QString
     r.killed = p.exitStatus() == QProcess::CrashExit && p.exitCode() == SIGKILL;
     const QString out = QString::fromUtf8(p.readAllStandardOutput());
     const QString err = QString::fromUtf8(p.readAllStandardError());
-    r.output = QString("exit status %1, code %2\n").arg(p.exitStatus()).arg(p.exitCode()) + out +
-               err;
+    r.output =
+        QString("exit status %1, code %2\n").arg(p.exitStatus()).arg(p.exitCode()) + out + err;
     static const QRegularExpression value("^([a-z]+)=(.*)$");
     for (const QString& line : out.split('\n')) {
         if (line.startsWith("prompt=")) {

@@ -9,12 +9,12 @@
 namespace reliability {
 
 struct HelperRun {
-    bool finished = false;  // ended normally with exit code 0
-    bool killed = false;    // ended by the SIGKILL it sends itself
-    QStringList prompts;    // "<level>:<text>", -1 for a question
-    QStringList trace;      // "<what> <detail>" of each step, with tracing
+    bool finished = false;          // ended normally with exit code 0
+    bool killed = false;            // ended by the SIGKILL it sends itself
+    QStringList prompts;            // "<level>:<text>", -1 for a question
+    QStringList trace;              // "<what> <detail>" of each step, with tracing
     QMap<QString, QString> values;  // the other "key=value" lines it printed
-    QString output;         // everything, for a failure message
+    QString output;                 // everything, for a failure message
 };
 
 // Runs the helper with FOLDER OPERATION MODE (see the helper); with trace,

@@ -76,9 +76,8 @@ QStringList launchAndCheck(const QString& folder, const State& before, const Sta
         if (!l.ready()) return {"launch failed: " + l.prompts().texts().join(" / ")};
         state = ReadState(l.model());
         if (!(state == before) && !(state == after))
-            bad << "between before and after:\n" +
-                       Difference(before.finance + before.catalogue,
-                                  state.finance + state.catalogue);
+            bad << "between before and after:\n" + Difference(before.finance + before.catalogue,
+                                                              state.finance + state.catalogue);
         bad << CountersOutside(state, before, after) << CheckOpenModel(l.model())
             << backupsWithoutRow(l.model(), folder);
     }
@@ -171,9 +170,8 @@ TEST_P(LaunchSweep, AKillWhileTheLaunchRecoversChangesNothingItRecovers) {
         const HelperRun first = RunCrashHelper(killed.path(), op, QString::number(k));
         ++c.kills;
         if (!first.killed) {
-            c.failures << QString("kill at %1 of the operation: not killed: %2")
-                              .arg(k)
-                              .arg(first.output);
+            c.failures
+                << QString("kill at %1 of the operation: not killed: %2").arg(k).arg(first.output);
             continue;
         }
         // Kills that leave the same files leave the same launch to kill.
@@ -220,8 +218,9 @@ TEST_P(LaunchSweep, AKillWhileTheLaunchRecoversChangesNothingItRecovers) {
             if (s == after) ++c.asAfter;
             if (!bad.isEmpty()) {
                 if (c.failures.isEmpty()) f.keep();
-                c.failures << QString("kill at %1 of the operation, then at %2 of %3 of the "
-                                      "launch (%4):\n  ")
+                c.failures << QString(
+                                  "kill at %1 of the operation, then at %2 of %3 of the "
+                                  "launch (%4):\n  ")
                                       .arg(k)
                                       .arg(m)
                                       .arg(steps)
@@ -290,8 +289,9 @@ TEST_P(LaunchSweep, AKillInTheRestoreAfterAFailedWriteLeavesTheBookAsBefore) {
                 bad << "a failed write, yet not the book as before";
             if (!bad.isEmpty()) {
                 if (c.failures.isEmpty()) w.keep();
-                c.failures << QString("statement %1 failed (%2), then a kill at step %3 of %4 "
-                                      "(%5):\n  ")
+                c.failures << QString(
+                                  "statement %1 failed (%2), then a kill at step %3 of %4 "
+                                  "(%5):\n  ")
                                       .arg(f)
                                       .arg(failed.values.value("failed"))
                                       .arg(m)

@@ -18,6 +18,7 @@
 #include "platform/db/Query.h"
 #include "platform/sys/FileCopy.h"
 #include "platform/sys/FileHook.h"
+#include "platform/ui/XlsxCheck.h"
 
 namespace {
 
@@ -64,9 +65,16 @@ bool checkIncoming(const QString& file, const QString& what, QString& err) {
     return HasFinanceTables(probe, what, err);
 }
 
+// A failed copy or rename of a restore, named: it follows the failed step's
+// own message when a booking restores the safety copy.
+QString restoreFailedText(const QString& what, int error) {
+    return QStringLiteral("恢复") + what + QStringLiteral("失败：") + FileErrorText(error);
+}
+
 // With ConnectQV closed: temp becomes the finance database, which is opened
 // again (on a failed rename, the old one).
-bool renameAndReopen(const QString& temp, const QString& target, QString& err) {
+bool renameAndReopen(const QString& temp, const QString& target, const QString& what,
+                     QString& err) {
     // A journal left beside the old file would be played back into the new one.
     NoteFileChange("remove", target + QStringLiteral("-journal"));
     QFile::remove(target + QStringLiteral("-journal"));
@@ -77,7 +85,7 @@ bool renameAndReopen(const QString& temp, const QString& target, QString& err) {
     if (ec) {
         NoteFileChange("remove", temp);
         QFile::remove(temp);
-        err = QString::fromLocal8Bit(ec.message().c_str());
+        err = restoreFailedText(what, ec.value());
         QString reopen;
         if (!ConnectFinanceDb(QvModel->ConnectQV, folder(), reopen))
             err += QLatin1Char('\n') + reopen;
@@ -98,16 +106,16 @@ bool replaceFinanceDb(const QString& file, const QString& what, QString& err) {
     const QString temp = target + QStringLiteral(".tmp");
     NoteFileChange("remove", temp);
     QFile::remove(temp);
-    QString error;
     // The copy is on disk when it returns, before the rename makes it the database.
-    if (!CopyFileForce(file, temp, 0, error)) {
+    const int copied = CopyFileSafe(file, temp, false);
+    if (copied != 0) {
         QFile::remove(temp);
-        err = error;
+        err = restoreFailedText(what, copied);
         return false;
     }
 
     QvModel->ConnectQV.close();
-    const bool ok = renameAndReopen(temp, target, err);
+    const bool ok = renameAndReopen(temp, target, what, err);
     // Either way every query of the open windows was closed with the connection.
     QvModel->NotifyMainDbReopened();
     return ok;
@@ -122,7 +130,11 @@ bool SaveSafetyCopy(QString& err) {
     }
     if (!noTransaction(err)) return false;
     QDir().mkpath(safetyFolder());
-    return CopyFileForce(financeDb(), safetyFolder() + QStringLiteral("/Ledgora.mdb"), 0, err);
+    // The booking's only message when it fails: the cause in the user's words.
+    const int copied =
+        CopyFileSafe(financeDb(), safetyFolder() + QStringLiteral("/Ledgora.mdb"), false);
+    if (copied != 0) err = FileErrorText(copied);
+    return copied == 0;
 }
 
 bool RestoreFromFile(const QString& file, QString& err) {

@@ -134,8 +134,12 @@ int PlaceFile(const QByteArray& dst, bool failIfExists, Fill fill)
     temp.path = pattern;
 
     if (fileStepHook && !fileStepHook("write")) return EIO;
-    if (!fill(temp.fd) || fsync(temp.fd) != 0)
+    if (!fill(temp.fd))
         return errno;
+    if (fileStepHook && !fileStepHook("sync")) return EIO;
+    if (fsync(temp.fd) != 0)
+        return errno;
+    if (fileStepHook && !fileStepHook("close")) return EIO;
     const int closeRc = ::close(temp.fd);
     temp.fd = -1;
     if (closeRc != 0)
@@ -203,34 +207,35 @@ QString SystemErrorText(int err)
 
 bool CopyFileSafe(const QString& from, const QString& to, bool failIfExists, QString& error)
 {
+    const int err = CopyFileSafe(from, to, failIfExists);
+    if (err != 0)
+        error = SystemErrorText(err);
+    return err == 0;
+}
+
+int CopyFileSafe(const QString& from, const QString& to, bool failIfExists)
+{
     const QByteArray src = QFile::encodeName(from);
     const QByteArray dst = QFile::encodeName(to);
-    auto fail = [&error](int err) {
-        error = SystemErrorText(err);
-        return false;
-    };
 
     const int in = ::open(src.constData(), O_RDONLY | O_CLOEXEC);
     if (in < 0)
-        return fail(errno);
+        return errno;
     TempFile source;
     source.fd = in;
     struct stat st;
     if (fstat(in, &st) != 0)
-        return fail(errno);
+        return errno;
     if (S_ISDIR(st.st_mode))
-        return fail(EISDIR);
+        return EISDIR;
 
     struct stat existing;
     if (failIfExists && lstat(dst.constData(), &existing) == 0)
-        return fail(EEXIST);
+        return EEXIST;
 
-    const int err = PlaceFile(dst, failIfExists, [&](int out) {
+    return PlaceFile(dst, failIfExists, [&](int out) {
         return CopyData(in, out) && fchmod(out, st.st_mode & 0777) == 0;
     });
-    if (err != 0)
-        return fail(err);
-    return true;
 }
 
 int WriteFileSafe(const QString& to, const QByteArray& data, unsigned mode, bool failIfExists)

@@ -12,6 +12,9 @@
 // is the system's message (strerror) and the target is as it was. The copy
 // takes the source's permission bits.
 bool CopyFileSafe(const QString& from, const QString& to, bool failIfExists, QString& error);
+// The same, 0 when copied, otherwise the failing call's errno (for a caller
+// that words the cause itself).
+int CopyFileSafe(const QString& from, const QString& to, bool failIfExists);
 
 // Writes data as the whole file `to` with the permission bits mode (0777 at
 // most). With failIfExists an existing target is left alone. 0 when written,

@@ -6,8 +6,9 @@
 // crash and fault tests only: the program never sets it, so all it costs
 // there is one null-pointer check per step.
 
-// Called before each step ("create", "write", "rename") and after the target
-// is in place ("placed"). Returning false fails that step with EIO.
+// Called before each step ("create", "write", "sync", "close", "rename") and
+// after the target is in place ("placed"). Returning false fails that step
+// with EIO.
 using FileStepHook = bool (*)(const char* step);
 extern FileStepHook fileStepHook;
 

@@ -231,8 +231,9 @@ TEST_F(BackupTest, TheMarkStandsFromBeforeTheCopyUntilTheRowIsWritten) {
         EXPECT_EQ(backUp("标记"), "备份成功!");
         // The mark is whole on disk before the copy's first step.
         EXPECT_EQ(MarkWatch::seen,
-                  QStringList({"create:-", "write:-", "rename:-", "placed:mark", "create:mark",
-                               "write:mark", "rename:mark", "placed:mark"}));
+                  QStringList({"create:-", "write:-", "sync:-", "close:-", "rename:-",
+                               "placed:mark", "create:mark", "write:mark", "sync:mark",
+                               "close:mark", "rename:mark", "placed:mark"}));
     }
     EXPECT_EQ(backupFolder(), QStringList(QString("%1.mdb").arg(id)));
     EXPECT_EQ(catalogue("select bak_id from bak_db"), QStringList(QString::number(id)));
@@ -241,8 +242,8 @@ TEST_F(BackupTest, TheMarkStandsFromBeforeTheCopyUntilTheRowIsWritten) {
     const struct {
         const char* name;
         int failAt;
-    } cases[] = {{"mark not written", 2}, {"mark not placed", 3}, {"copy not written", 6},
-                 {"copy not placed", 7}};
+    } cases[] = {{"mark not written", 2}, {"mark not synced", 3},  {"mark not placed", 5},
+                 {"copy not written", 8}, {"copy not closed", 10}, {"copy not placed", 11}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const int next = nextBakId();

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include <QDir>
 #include <QFile>
@@ -183,9 +185,46 @@ TEST_F(SafetyCopyTest, FailedCopyKeepsTheOldFileOpen) {
     // A folder where the copy's temporary file would go makes the copy fail.
     ASSERT_TRUE(QDir().mkpath(dbFile() + ".tmp/blocker"));
     EXPECT_FALSE(RestoreSafetyCopy(err));
-    EXPECT_FALSE(err.isEmpty());
+    EXPECT_EQ(err, "恢复备份数据失败：该名称是一个文件夹");
     EXPECT_TRUE(p.model().ConnectQV.isOpen());
     EXPECT_TRUE(hasBank(5005));
+}
+
+// A full disk (every file this process writes limited to a few bytes): the
+// cause in Chinese; a restore, whose message follows the booking's own, names
+// itself. The file in use stays open and unchanged, the safety copy too.
+TEST_F(SafetyCopyTest, CopiesOnAFullDiskNameTheirCauseInChinese) {
+    QString err;
+    ASSERT_TRUE(SaveSafetyCopy(err)) << err.toStdString();
+    addBank(5010);
+    using Fn = bool (*)(QString&);
+    const struct {
+        Fn run;
+        const char* text;
+    } cases[] = {{SaveSafetyCopy, "文件超过了允许的大小"},
+                 {RestoreSafetyCopy, "恢复备份数据失败：文件超过了允许的大小"},
+                 {ResetToInitialDb, "恢复初始化数据失败：文件超过了允许的大小"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        rlimit saved{};
+        getrlimit(RLIMIT_FSIZE, &saved);
+        const sighandler_t handler = signal(SIGXFSZ, SIG_IGN);
+        rlimit small = saved;
+        small.rlim_cur = 512;
+        setrlimit(RLIMIT_FSIZE, &small);
+        err.clear();
+        const bool ok = c.run(err);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        signal(SIGXFSZ, handler);
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(err, c.text);
+        EXPECT_TRUE(p.model().ConnectQV.isOpen());
+        EXPECT_TRUE(hasBank(5010));
+        EXPECT_EQ(QDir(p.folder() + "data").entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                  QStringList({"Ledgora.mdb", "QuvanAll.mdb"}));
+    }
+    ASSERT_TRUE(RestoreSafetyCopy(err)) << err.toStdString();
+    EXPECT_FALSE(hasBank(5010));
 }
 
 TEST_F(SafetyCopyTest, StaleJournalIsNotPlayedIntoTheRestoredFile) {

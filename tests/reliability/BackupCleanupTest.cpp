@@ -32,8 +32,8 @@ struct StopAtCopy {
     static inline QString mark;
     static inline int steps = 0;
     static bool step(const char*) {
-        // Steps 1 to 4 write and place the mark; 5 is the copy's first.
-        if (++steps != 5) return true;
+        // Steps 1 to 6 write and place the mark; 7 is the copy's first.
+        if (++steps != 7) return true;
         QFile::remove(mark + ".kept");
         QFile::copy(mark, mark + ".kept");
         return false;

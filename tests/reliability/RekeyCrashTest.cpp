@@ -26,6 +26,7 @@
 #include "core/QuvanFun.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "tests/reliability/HelperSupport.h"
 #include "tests/reliability/SweepSupport.h"
 #include "tests/reliability/scenario/Scenario.h"
 
@@ -37,40 +38,8 @@ constexpr int kSlices = 8;
 constexpr long kSpread = 8;  // SQLite's steps tried on CI, over all slices
 constexpr int kRowsBetween = 400;
 
-struct ChangeRun {
-    bool killed = false, finished = false;
-    long steps = -1;
-    QStringList prompts, trace;
-    QString output;
-};
-
-ChangeRun runHelper(const QString& folder, long killAt, bool trace = false) {
-    QProcess p;
-    if (trace) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("LEDGORA_CRASH_TRACE", "1");
-        p.setProcessEnvironment(env);
-    }
-    p.start(QStringLiteral(LEDGORA_CRASH_HELPER), {folder, "rekey", QString::number(killAt)});
-    ChangeRun r;
-    if (!p.waitForStarted(30000) || !p.waitForFinished(60000)) {
-        p.kill();
-        p.waitForFinished();
-        r.output = "helper did not run";
-        return r;
-    }
-    r.killed = p.exitStatus() == QProcess::CrashExit;
-    r.finished = p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-    const QString out = QString::fromUtf8(p.readAllStandardOutput());
-    const QString err = QString::fromUtf8(p.readAllStandardError());
-    r.output = out + err;
-    for (const QString& line : out.split('\n')) {
-        if (line.startsWith("steps=")) r.steps = line.mid(6).toLong();
-        if (line.startsWith("prompt=")) r.prompts << line.mid(7);
-    }
-    for (const QString& line : err.split('\n'))
-        if (line.startsWith("step ")) r.trace << line.mid(line.indexOf(':') + 2);
-    return r;
+HelperRun runHelper(const QString& folder, long killAt, bool trace = false) {
+    return RunCrashHelper(folder, "rekey", QString::number(killAt), trace);
 }
 
 QString passwordIn(const QString& folder) {
@@ -185,7 +154,7 @@ QStringList killAndCheck(long n, const QString& oldPw, const QMap<QString, QByte
     QTemporaryDir dir;
     const QString w = dir.path() + "/";
     if (!CopyTree(Original(), w)) return {"copy failed"};
-    const ChangeRun r = runHelper(w, n);
+    const HelperRun r = runHelper(w, n);
     if (!r.killed) bad << "not killed: " + r.output.trimmed();
     const QString newPw = RekeyPasswords()[0];
     QString inUse;
@@ -201,7 +170,7 @@ QStringList killAndCheck(long n, const QString& oldPw, const QMap<QString, QByte
         if (!left.isEmpty()) bad << "left behind: " + left.join(", ");
         if (!addRows(l.model(), err)) bad << "rows not added: " + err;
     }
-    const ChangeRun second = runHelper(w, 0);
+    const HelperRun second = runHelper(w, 0);
     if (!second.finished || !second.prompts.contains("-1:密码修改成功！"))
         bad << "second change: " + second.output.trimmed();
     const QString finalPw = passwordIn(w);
@@ -258,7 +227,7 @@ TEST_P(RekeyCrash, AKilledChangeLeavesOneKeyForAllAndNothingElse) {
     const QString oldPw = passwordIn(Original());
     ASSERT_FALSE(oldPw.isEmpty());
     const QMap<QString, QByteArray> original = filesOf(Original());
-    ChangeRun traced;
+    HelperRun traced;
     {
         QTemporaryDir dir;
         ASSERT_TRUE(CopyTree(Original(), dir.path()));
@@ -301,7 +270,7 @@ TEST(RekeyStaleJournal, AKilledChangesJournalNeverRollsACopyBack) {
     const QString oldPw = passwordIn(Original());
     QTemporaryDir traceDir;
     ASSERT_TRUE(CopyTree(Original(), traceDir.path()));
-    const ChangeRun traced = runHelper(traceDir.path() + "/", 0, true);
+    const HelperRun traced = runHelper(traceDir.path() + "/", 0, true);
     ASSERT_TRUE(traced.finished) << traced.output.toStdString();
     for (const QString f : {"data/Ledgora.mdb", "data/QuvanAll.mdb",
                             "data/bakdb/logout/Ledgora.mdb"}) {
@@ -373,7 +342,7 @@ TEST(RekeyCopiedInstallation, OnlyTheCopysFilesTakeTheNewPassword) {
         ASSERT_TRUE(q.open(err)) << err.toStdString();
         ASSERT_EQ(q.field(0).asInteger(), 2);
     }
-    const ChangeRun r = runHelper(copy, 0);
+    const HelperRun r = runHelper(copy, 0);
     ASSERT_TRUE(r.finished) << r.output.toStdString();
     EXPECT_EQ(r.prompts, QStringList{"-1:密码修改成功！"});
     const QString newPw = passwordIn(copy);

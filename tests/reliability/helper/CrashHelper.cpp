@@ -6,11 +6,23 @@
 // a step of a database password change.
 //
 //   ledgora-crash-helper FOLDER OPERATION N
-//   ledgora-crash-helper FOLDER OPERATION fsize:BYTES
+//   ledgora-crash-helper FOLDER OPERATION fsize:BYTES[@N]
+//   ledgora-crash-helper FOLDER - launch:N
+//   ledgora-crash-helper FOLDER OPERATION fail:F:N
 //
 // The second form runs the operation with the files it may grow limited to
 // BYTES (RLIMIT_FSIZE, SIGXFSZ ignored: a write past it fails with EFBIG), as
-// on a full disk, and prints what N = 0 prints.
+// on a full disk, from the start or from step N on (the disk fills up then),
+// and prints what N = 0 prints.
+//
+// launch:N counts the steps of the launch itself (what it recovers after a
+// kill: a journal played back, temporary copies removed) and kills at the
+// N-th; N = 0 prints "steps=<count>" and ends after the launch.
+//
+// fail:F:N fails the F-th statement of the operation (with a message of its
+// own) and counts from there: the rollback and the restore that follow are
+// killed at their N-th step. N = 0 prints "failed=<statement>", the steps
+// after it and every message shown.
 //
 // N = 0 runs the operation to its end and prints "steps=<count>" and every
 // message shown ("prompt=<level>:<text>"). Nothing is counted before the
@@ -54,10 +66,19 @@ bool tracing = false;
 bool aborting = false;
 long steps = 0;
 long killAt = 0;
+long limitAt = 0;  // fsize:BYTES@N
+rlim_t limitBytes = 0;
+
+bool applyLimit() {
+    ::signal(SIGXFSZ, SIG_IGN);
+    const struct rlimit limit = {limitBytes, limitBytes};
+    return ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+}
 
 // LEDGORA_CRASH_TRACE=1 lists every step on stderr, to see where step N is.
 void step(const char* what, const QString& detail = {}) {
     if (!counting) return;
+    if (steps + 1 == limitAt) applyLimit();
     if (tracing)
         std::fprintf(stderr, "step %ld: %s %s\n", steps + 1, what, detail.toUtf8().constData());
     if (++steps == killAt) {
@@ -73,6 +94,22 @@ void step(const char* what, const QString& detail = {}) {
 bool onStatement(const QString& sql, QString&) {
     step("statement", sql.simplified());
     return true;
+}
+
+// fail:F:N: the F-th statement of the operation fails; counting starts there.
+bool inOperation = false;
+long failAt = 0;
+long statementsSeen = 0;
+QString failedSql;
+
+bool onStatementOrFail(const QString& sql, QString& error) {
+    if (inOperation && !counting && ++statementsSeen == failAt) {
+        failedSql = sql.simplified();
+        error = QStringLiteral("注入的故障");
+        counting = true;
+        return false;
+    }
+    return onStatement(sql, error);
 }
 
 bool onFileStep(const char* what) {
@@ -240,12 +277,26 @@ int main(int argc, char** argv) {
     const QString operation = QString::fromLocal8Bit(argv[2]);
     const QByteArray mode = argv[3];
     const bool limited = mode.startsWith("fsize:");
+    const bool launchOnly = mode.startsWith("launch:");
+    const bool failing = mode.startsWith("fail:");
     killAt = limited ? 0 : std::atol(argv[3]);
+    if (limited) {
+        const QList<QByteArray> parts = mode.mid(6).split('@');
+        limitBytes = rlim_t(parts[0].toLongLong());
+        limitAt = parts.size() > 1 ? parts[1].toLong() : 0;
+    }
+    if (launchOnly) killAt = mode.mid(7).toLong();
+    if (failing) {
+        const QList<QByteArray> parts = mode.split(':');
+        if (parts.size() != 3) return 2;
+        failAt = parts[1].toLong();
+        killAt = parts[2].toLong();
+    }
     tracing = qgetenv("LEDGORA_CRASH_TRACE") == "1";
     aborting = qgetenv("LEDGORA_CRASH_ABORT") == "1";
 
     installVfs();
-    db::statementHook = onStatement;
+    db::statementHook = failing ? onStatementOrFail : onStatement;
     fileStepHook = onFileStep;
     fileChangeHook = onFileChange;
     SetRekeyFaultHook(onRekeyStep);
@@ -254,21 +305,27 @@ int main(int argc, char** argv) {
     prompts.answerYes(100);
     InstanceLock lock;
     std::unique_ptr<TQvModel> model;
+    counting = launchOnly;
     if (PrepareLaunch(folder, lock, model, QStringLiteral("crash-helper:") + folder) !=
         LaunchResult::Ready) {
         std::fprintf(stderr, "launch failed\n");
         return 3;
     }
-    if (limited) {
-        ::signal(SIGXFSZ, SIG_IGN);
-        const rlim_t bytes = rlim_t(mode.mid(6).toLongLong());
-        const struct rlimit limit = {bytes, bytes};
-        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 4;
+    if (launchOnly) {
+        counting = false;
+        std::printf("steps=%ld\n", steps);
+        std::fflush(stdout);
+        model.reset();
+        return 0;
     }
-    counting = true;
+    if (limited && limitAt == 0 && !applyLimit()) return 4;
+    counting = !failing;
+    inOperation = true;
     const bool known = reliability::RunOperation(operation);
     step("end");
+    inOperation = false;
     counting = false;
+    if (failing) std::printf("failed=%s\n", failedSql.toUtf8().constData());
     if (!known) {
         std::fprintf(stderr, "unknown operation\n");
         return 2;

@@ -20,6 +20,7 @@
 #include "core/CurrentUser.h"
 #include "core/DateModel.h"
 #include "core/IdleFilter.h"
+#include "core/MdiArrange.h"
 #include "core/MemoTabFocus.h"
 #include "core/MessageFrm.h"
 #include "core/PubFun.h"
@@ -308,18 +309,13 @@ void TMainFrom::keepWindowSize(const std::function<void()>& arrange) {
     if (maximised) showMaximized();
 }
 
+// Both keep every child wholly inside the area, its button row in view.
 void TMainFrom::S1Click() {
-    keepWindowSize([this] {
-        MdiArea->cascadeSubWindows();
-        // The cascade's shrinking would cut a child's layout.
-        for (QMdiSubWindow* child : MdiArea->subWindowList())
-            if (!child->isMinimized() && !child->isMaximized())
-                child->resize(child->size().expandedTo(child->sizeHint()));
-    });
+    keepWindowSize([this] { CascadeMdiChildren(MdiArea); });
 }
 
 void TMainFrom::T1Click() {
-    keepWindowSize([this] { MdiArea->tileSubWindows(); });
+    keepWindowSize([this] { TileMdiChildren(MdiArea); });
 }
 
 void TMainFrom::FormClose() {

@@ -102,8 +102,9 @@ void CascadeMdiChildren(QMdiArea* area) {
     QList<QPoint> taken;
     QPoint last;
     for (QMdiSubWindow* w : arranged(area, QMdiArea::StackingOrder)) {
-        // Never cut below the child's layout, never past the area.
-        const QSize size = w->size().expandedTo(w->sizeHint()).boundedTo(room);
+        // At its size hint as far as the area allows, never below what its layout needs.
+        const QSize size =
+            w->size().expandedTo(w->sizeHint()).boundedTo(room).expandedTo(w->minimumSizeHint());
         const int step = MdiTitleBarHeight(w);
         last = taken.isEmpty() ? QPoint(0, 0) : nextPlace(last, size, room, step, taken);
         taken.append(last);
@@ -123,7 +124,7 @@ void TileMdiChildren(QMdiArea* area) {
     const QSize cell(room.width() / cols, room.height() / rows);
     for (int i = 0; i < n; ++i) {
         QMdiSubWindow* w = list[i];
-        const QSize size = cell.expandedTo(w->minimumSizeHint()).boundedTo(room);
+        const QSize size = cell.expandedTo(w->minimumSizeHint());
         const QPoint corner((i % cols) * cell.width(), (i / cols) * cell.height());
         w->setGeometry(QRect(inside(corner, size, room), size));
     }

@@ -21,13 +21,15 @@ int MdiTitleBarHeight(const QMdiSubWindow* child);
 // child is not resized; one larger than the area goes to its top-left.
 void PlaceNewMdiChild(QMdiArea* area, QMdiSubWindow* child, QPoint first);
 
-// Cascade in stacking order, the front child last: each at least at its size
-// hint and at most the area's size, one step on from the one behind it.
+// Cascade in stacking order, the front child last: each at its size hint as
+// far as the area allows, one step on from the one behind it.
 void CascadeMdiChildren(QMdiArea* area);
 
 // Tile in the order the children were opened: a grid of equal cells; a child
-// whose layout needs more than its cell keeps what it needs (at most the area)
-// and moves back into the area, overlapping its neighbours.
+// whose layout needs more than its cell keeps what it needs and moves back
+// into the area, overlapping its neighbours.
+// Neither makes a child smaller than its layout needs (its minimum size hint),
+// even where that is more than the area.
 void TileMdiChildren(QMdiArea* area);
 
 // The frame of a window whose layout does not grow: minimise and close

@@ -183,7 +183,8 @@ TEST_P(ArrangeAt, OpenCascadeAndTileKeepEveryButtonInView) {
     const QSize room = area->viewport()->size();
     for (QMdiSubWindow* c : area->subWindowList()) {
         expectWhollyInside(area, c, "cascade");
-        EXPECT_EQ(c->size(), c->sizeHint().expandedTo(c->size()).boundedTo(room))
+        EXPECT_EQ(c->size(), c->sizeHint().expandedTo(c->size()).boundedTo(room).expandedTo(
+                                 c->minimumSizeHint()))
             << c->windowTitle().toStdString();
     }
     EXPECT_EQ(area->activeSubWindow(), front);

@@ -82,6 +82,33 @@ TMainFrom::TMainFrom(QWidget* parent) : QMainWindow(parent) {
     createMenus();
     createToolBar();
     createStatusBar();
+    createWindowKeys();
+}
+
+// Ctrl+Tab (Ctrl+Shift+Tab) goes to the next (previous) window in the order
+// they were opened, so that repeated presses reach every one; the area's own
+// key only went back and forth between the last two. Ctrl+F4 closes the
+// active window where the platform's key scheme does not (X11 desktops close
+// with Ctrl+W only); a second Ctrl+F4 would make the key do nothing.
+void TMainFrom::createWindowKeys() {
+    MdiArea->setActivationOrder(QMdiArea::CreationOrder);
+    auto key = [this](const char* name, QKeySequence keys, std::function<void()> run) {
+        auto* a = new QAction(this);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setShortcut(keys);
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
+        connect(a, &QAction::triggered, this, std::move(run));
+    };
+    key("NextWindow", QKeySequence(Qt::CTRL | Qt::Key_Tab),
+        [this] { MdiArea->activateNextSubWindow(); });
+    key("PreviousWindow", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
+        [this] { MdiArea->activatePreviousSubWindow(); });
+    const QKeySequence ctrlF4(Qt::CTRL | Qt::Key_F4);
+    if (!QKeySequence::keyBindings(QKeySequence::Close).contains(ctrlF4))
+        key("CloseWindow", ctrlF4, [this] {
+            if (QMdiSubWindow* active = MdiArea->activeSubWindow()) active->close();
+        });
 }
 
 TMainFrom::~TMainFrom() = default;

@@ -221,8 +221,8 @@ INSTANTIATE_TEST_SUITE_P(Screens, ArrangeAt, ::testing::Values(Size{1366, 768}, 
                                     std::to_string(info.param.height);
                          });
 
-// Ctrl+Tab goes to the next window and Ctrl+F4 closes the active one,
-// whatever kind of control has the focus.
+// Ctrl+Tab goes to the next window, through all of them, and Ctrl+F4 closes
+// the active one, whatever kind of control has the focus.
 TEST_F(MainWindowAt, CtrlTabAndCtrlF4FromEveryKindOfControl) {
     QMdiArea* area = open(1366, 768);
     const std::function<QWidget*(QWidget*)> kinds[] = {
@@ -238,26 +238,59 @@ TEST_F(MainWindowAt, CtrlTabAndCtrlF4FromEveryKindOfControl) {
         for (const char* a : {"NMoneyIn", "NMoneyOut", "NMoneyChg"}) w->action(a)->trigger();
         QApplication::processEvents();
         ASSERT_EQ(area->subWindowList().size(), 3);
-        QMdiSubWindow* active = area->activeSubWindow();
-        QWidget* control = find(active->widget());
+        QMdiSubWindow* start = area->activeSubWindow();
+        QWidget* control = find(start->widget());
         ASSERT_NE(control, nullptr);
         control->setFocus();
         QApplication::processEvents();
         ASSERT_EQ(QApplication::focusWidget(), control);
 
-        QTest::keyClick(control, Qt::Key_Tab, Qt::ControlModifier);
-        QApplication::processEvents();
-        QMdiSubWindow* next = area->activeSubWindow();
-        EXPECT_NE(next, active);
-        EXPECT_TRUE(next->isAncestorOf(QApplication::focusWidget()));
+        // Each press (Ctrl let go in between) on to another window, back after three.
+        QList<QMdiSubWindow*> visited{start};
+        for (int i = 0; i < 3; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+            QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Control);
+            QApplication::processEvents();
+            QMdiSubWindow* now = area->activeSubWindow();
+            ASSERT_NE(now, nullptr);
+            EXPECT_TRUE(now->isAncestorOf(QApplication::focusWidget()));
+            if (i < 2) {
+                EXPECT_FALSE(visited.contains(now)) << "press " << i + 1;
+                visited.append(now);
+            } else {
+                EXPECT_EQ(now, start);
+            }
+        }
 
+        QMdiSubWindow* active = area->activeSubWindow();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4, Qt::ControlModifier);
         QApplication::processEvents();
         EXPECT_EQ(area->subWindowList().size(), 2);
-        EXPECT_FALSE(area->subWindowList().contains(next));
+        EXPECT_FALSE(area->subWindowList().contains(active));
         area->closeAllSubWindows();
         QApplication::processEvents();
     }
+}
+
+// X11 desktops' key scheme has no Ctrl+F4 to close a window: the main window
+// adds it there, and only there, since a second Ctrl+F4 would make the key
+// do nothing.
+TEST_F(MainWindowAt, CtrlF4ClosesUnderEveryKeyScheme) {
+    QMdiArea* area = open(1366, 768);
+    for (const char* a : {"NMoneyIn", "NMoneyOut"}) w->action(a)->trigger();
+    QApplication::processEvents();
+    const QKeySequence ctrlF4(Qt::CTRL | Qt::Key_F4);
+    QList<QAction*> own;
+    for (QAction* a : w->actions())
+        if (a->shortcuts().contains(ctrlF4)) own.append(a);
+    const bool platform = QKeySequence::keyBindings(QKeySequence::Close).contains(ctrlF4);
+    EXPECT_EQ(own.size() + (platform ? 1 : 0), 1);
+    if (own.isEmpty()) return;
+    QMdiSubWindow* active = area->activeSubWindow();
+    own.first()->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(area->subWindowList().size(), 1);
+    EXPECT_FALSE(area->subWindowList().contains(active));
 }
 
 // The frame had a maximise button until first activated; its buttons then

@@ -5,6 +5,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMdiSubWindow>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QTimer>
@@ -41,8 +45,19 @@ TEST(LockFocus, EveryAutomaticLockFocusesThePasswordBox) {
     // A booking window with its own focus, as when the member stopped typing.
     w.action("NMoneyIn")->trigger();
     QApplication::processEvents();
-    for (int round = 1; round <= 3; ++round) {
-        SCOPED_TRACE(round);
+    QWidget* form = w.mdiArea()->activeSubWindow()->widget();
+    // As the member left it: typing, a drop-down list open, a menu open.
+    const std::function<void()> leftOpen[] = {
+        [] {},
+        [&] { form->findChild<QComboBox*>()->showPopup(); },
+        [&] { w.menuBar()->actions().first()->menu()->popup(w.mapToGlobal(QPoint(10, 30))); },
+        [] {},
+    };
+    int round = 0;
+    for (const auto& open : leftOpen) {
+        SCOPED_TRACE(++round);
+        open();
+        QApplication::processEvents();
         bool locked = false;
         std::function<void()> check = [&] {
             auto* lock = qobject_cast<TLockForm*>(QApplication::activeModalWidget());
@@ -52,6 +67,7 @@ TEST(LockFocus, EveryAutomaticLockFocusesThePasswordBox) {
             }
             QApplication::processEvents();
             locked = true;
+            EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
             EXPECT_EQ(QApplication::activeWindow(), lock);
             EXPECT_EQ(QApplication::focusWidget(), lock->PwdEdit);
             EXPECT_TRUE(lock->PwdEdit->hasFocus());

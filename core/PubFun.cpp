@@ -439,7 +439,8 @@ QMdiSubWindow* AddMdiChild(QMdiArea* area, QWidget* form) {
         frame->form_ = form;
         frame->setAttribute(Qt::WA_DeleteOnClose);
         // Its buttons from the start: a frame changed once shown keeps drawing the old ones.
-        area->addSubWindow(frame, WantsFixedMdiFrame(form) ? FixedMdiFrameFlags() : Qt::WindowFlags());
+        area->addSubWindow(frame,
+                           WantsFixedMdiFrame(form) ? FixedMdiFrameFlags() : Qt::WindowFlags());
         child = frame;
     }
     child->show();

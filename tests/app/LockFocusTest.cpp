@@ -6,11 +6,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QMenu>
-#include <QMenuBar>
-#include <QMdiSubWindow>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTimer>
 
 #include "TestProgram.h"

@@ -27,9 +27,9 @@
 namespace {
 
 // Every booking window and the undo, in menu order.
-const char* const kBookings[] = {"NMoneyIn",     "NMoneyOut",  "NMoneyChg",    "NFixedIn",
+const char* const kBookings[] = {"NMoneyIn",     "NMoneyOut",     "NMoneyChg",    "NFixedIn",
                                  "NFixedAddPay", "NFixedRetBorr", "NFixedInCome", "NFixedSell",
-                                 "NInvIn",       "NInvInCome", "NInvSell",     "NSeqUndo"};
+                                 "NInvIn",       "NInvInCome",    "NInvSell",     "NSeqUndo"};
 
 QRect inArea(QMdiArea* area, QWidget* w) {
     return QRect(w->mapTo(area->viewport(), QPoint(0, 0)), w->size());
@@ -42,8 +42,7 @@ void expectWhollyInside(QMdiArea* area, QMdiSubWindow* child, const char* what) 
     EXPECT_TRUE(room.contains(child->geometry())) << title;
     for (QAbstractButton* b : child->findChildren<QAbstractButton*>()) {
         if (!b->isVisibleTo(child)) continue;
-        EXPECT_TRUE(room.contains(inArea(area, b)))
-            << title << ": " << b->text().toStdString();
+        EXPECT_TRUE(room.contains(inArea(area, b))) << title << ": " << b->text().toStdString();
     }
 }
 

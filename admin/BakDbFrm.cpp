@@ -13,6 +13,7 @@
 #include "core/BackupFiles.h"
 #include "core/Codes.h"
 #include "core/DateModel.h"
+#include "core/MdiArrange.h"
 #include "core/MessageFrm.h"
 #include "core/PubDataBaseFun.h"
 #include "core/PubFun.h"
@@ -104,23 +105,22 @@ int RemoveUnfinishedBackups() {
 void PlaceBackupWindow(QWidget* form) {
     QPointer<QMdiSubWindow> frame = qobject_cast<QMdiSubWindow*>(form->parentWidget());
     if (!frame) return;
-    // After ShowMdiChild has sized and placed the frame.
+    // After ShowMdiChild has sized and placed the frame. Centred only when it is
+    // the one window: beside others it keeps its place one step on from the last.
     QTimer::singleShot(0, frame, [frame] {
-        frame->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                              Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                              Qt::WindowCloseButtonHint);
-        if (QMdiArea* area = frame->mdiArea()) {
-            const int room = area->viewport()->width();
-            frame->move(std::max(0, (room - frame->width()) / 2), frame->y());
-        }
-        frame->show();
-        if (QWidget* w = frame->widget()) w->setFocus();
+        QMdiArea* area = frame->mdiArea();
+        if (!area) return;
+        for (QMdiSubWindow* w : area->subWindowList())
+            if (w != frame && w->isVisible() && !w->isMinimized()) return;
+        const int room = area->viewport()->width();
+        frame->move(std::max(0, (room - frame->width()) / 2), frame->y());
     });
 }
 
 TBakDbForm::TBakDbForm(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TBakDbForm>()) {
     ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
+    AskFixedMdiFrame(this);
     setWindowTitle(QStringLiteral("数据备份"));
     EDesc = ui->EDesc;
     SpSave = ui->SpSave;

@@ -51,6 +51,7 @@ QString PendingBackupMark(const QString& bakId);  // data/bakdb/<id>.mdb.pending
 // shown. Returns how many backup files were removed.
 int RemoveUnfinishedBackups();
 
-// Frame of a backup window: a minimise and a close button, no maximise, and
-// centred across the MDI area at the top ShowMdiChild gave it.
+// Place of a backup window (its frame, minimise and close without maximise,
+// it asks for in its constructor): centred across the MDI area at the top
+// ShowMdiChild gave it when no other window is open.
 void PlaceBackupWindow(QWidget* form);

@@ -14,6 +14,7 @@
 #include "core/BackupFiles.h"
 #include "core/Codes.h"
 #include "core/DateModel.h"
+#include "core/MdiArrange.h"
 #include "core/MessageFrm.h"
 #include "core/PubDataBaseFun.h"
 #include "platform/db/Query.h"
@@ -108,6 +109,7 @@ TBakDbReturnForm::TBakDbReturnForm(QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::TBakDbReturnForm>()) {
     ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
+    AskFixedMdiFrame(this);
     setWindowTitle(QStringLiteral("数据恢复"));
     dxDBGrid1 = ui->dxDBGrid1;
     SpReturn = ui->SpReturn;

@@ -128,6 +128,10 @@ void TLockForm::FormCreate() {
 
 void TLockForm::FormShow() {
     HintLabel->setText(FLockMessage.isEmpty() ? AutoLockText(LockMinutes) : FLockMessage);
+    // Shown from the timer, not by a user's action: a window manager need not
+    // give a new window the keyboard by itself, so ask for it.
+    raise();
+    activateWindow();
     PwdEdit->setFocus();
 }
 

@@ -21,6 +21,7 @@
 #include "core/DateModel.h"
 #include "core/IdleFilter.h"
 #include "core/KeyboardFlow.h"
+#include "core/MdiArrange.h"
 #include "core/MemoTabFocus.h"
 #include "core/MessageFrm.h"
 #include "core/PubFun.h"
@@ -83,6 +84,33 @@ TMainFrom::TMainFrom(QWidget* parent) : QMainWindow(parent) {
     createMenus();
     createToolBar();
     createStatusBar();
+    createWindowKeys();
+}
+
+// Ctrl+Tab (Ctrl+Shift+Tab) goes to the next (previous) window in the order
+// they were opened, so that repeated presses reach every one; the area's own
+// key only went back and forth between the last two. Ctrl+F4 closes the
+// active window where the platform's key scheme does not (X11 desktops close
+// with Ctrl+W only); a second Ctrl+F4 would make the key do nothing.
+void TMainFrom::createWindowKeys() {
+    MdiArea->setActivationOrder(QMdiArea::CreationOrder);
+    auto key = [this](const char* name, QKeySequence keys, std::function<void()> run) {
+        auto* a = new QAction(this);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setShortcut(keys);
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
+        connect(a, &QAction::triggered, this, std::move(run));
+    };
+    key("NextWindow", QKeySequence(Qt::CTRL | Qt::Key_Tab),
+        [this] { MdiArea->activateNextSubWindow(); });
+    key("PreviousWindow", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
+        [this] { MdiArea->activatePreviousSubWindow(); });
+    const QKeySequence ctrlF4(Qt::CTRL | Qt::Key_F4);
+    if (!QKeySequence::keyBindings(QKeySequence::Close).contains(ctrlF4))
+        key("CloseWindow", ctrlF4, [this] {
+            if (QMdiSubWindow* active = MdiArea->activeSubWindow()) active->close();
+        });
 }
 
 TMainFrom::~TMainFrom() = default;
@@ -311,18 +339,13 @@ void TMainFrom::keepWindowSize(const std::function<void()>& arrange) {
     if (maximised) showMaximized();
 }
 
+// Both keep every child wholly inside the area, its button row in view.
 void TMainFrom::S1Click() {
-    keepWindowSize([this] {
-        MdiArea->cascadeSubWindows();
-        // The cascade's shrinking would cut a child's layout.
-        for (QMdiSubWindow* child : MdiArea->subWindowList())
-            if (!child->isMinimized() && !child->isMaximized())
-                child->resize(child->size().expandedTo(child->sizeHint()));
-    });
+    keepWindowSize([this] { CascadeMdiChildren(MdiArea); });
 }
 
 void TMainFrom::T1Click() {
-    keepWindowSize([this] { MdiArea->tileSubWindows(); });
+    keepWindowSize([this] { TileMdiChildren(MdiArea); });
 }
 
 void TMainFrom::FormClose() {

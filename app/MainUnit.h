@@ -62,6 +62,7 @@ private:
     void createMenus();
     void createToolBar();
     void createStatusBar();
+    void createWindowKeys();
     void updateAdminItems();
     QAction* addCommand(QMenu* menu, const char* name, const QString& caption,
                         std::function<void()> command);

@@ -118,6 +118,10 @@ TPasswdCon::TPasswdCon(TQvModel& model, QWidget* parent)
     connect(EPasswd, &QLineEdit::returnPressed, this, &TPasswdCon::EPasswdKeyPress);
 
     FormCreate();
+    // Centred on the screen, also where no window manager places it. Placed
+    // before it is shown: a frameless window moved while it is being shown
+    // took itself to be at the screen's corner, and its member list opened there.
+    if (QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
 }
 
 TPasswdCon::~TPasswdCon() = default;
@@ -137,8 +141,6 @@ void TPasswdCon::FormCreate() {
 void TPasswdCon::FormShow() { EPasswd->setFocus(); }
 
 void TPasswdCon::showEvent(QShowEvent* event) {
-    // Centred on the screen, also where no window manager places it.
-    if (QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
     QDialog::showEvent(event);
     FormShow();
 }

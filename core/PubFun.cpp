@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/DateModel.h"
+#include "core/MdiArrange.h"
 #include "core/Rounding.h"
 #include "platform/sys/FileCopy.h"
 #include "platform/sys/Gbk.h"
@@ -437,7 +438,9 @@ QMdiSubWindow* AddMdiChild(QMdiArea* area, QWidget* form) {
         frame->setWidget(form);
         frame->form_ = form;
         frame->setAttribute(Qt::WA_DeleteOnClose);
-        area->addSubWindow(frame);
+        // Its buttons from the start: a frame changed once shown keeps drawing the old ones.
+        area->addSubWindow(frame,
+                           WantsFixedMdiFrame(form) ? FixedMdiFrameFlags() : Qt::WindowFlags());
         child = frame;
     }
     child->show();
@@ -460,13 +463,8 @@ QMdiSubWindow* AddMdiChild(QMdiArea* area, QWidget* form) {
     // Never larger than the area, so every control stays reachable.
     const QSize room = area->viewport()->size();
     if (room.isValid() && !room.isEmpty()) child->resize(child->size().boundedTo(room));
-    int x = child->x();
-    if (room.isValid() && x + child->width() > room.width())
-        x = std::max(0, room.width() - child->width());
-    int y = child->height() <= 500 ? 50 : 0;
-    if (room.isValid() && y + child->height() > room.height())
-        y = std::max(0, room.height() - child->height());
-    child->move(x, y);
+    // The first window at its own place; later ones never over an open one.
+    PlaceNewMdiChild(area, child, QPoint(child->x(), child->height() <= 500 ? 50 : 0));
     return child;
 }
 

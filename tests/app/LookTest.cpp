@@ -55,10 +55,12 @@ TEST_F(LookTest, TileAndCascadeKeepTheMainWindowAtTheScreensSize) {
     w.action("S1")->trigger();
     QApplication::processEvents();
     EXPECT_EQ(w.size(), size);
+    // At the size hint as far as the area allows, never below what the layout needs.
+    const QSize room = w.mdiArea()->viewport()->size();
     for (QMdiSubWindow* child : w.mdiArea()->subWindowList()) {
-        EXPECT_GE(child->width(), child->sizeHint().width()) << child->windowTitle().toStdString();
-        EXPECT_GE(child->height(), child->sizeHint().height())
-            << child->windowTitle().toStdString();
+        const QSize least = child->sizeHint().boundedTo(room).expandedTo(child->minimumSizeHint());
+        EXPECT_GE(child->width(), least.width()) << child->windowTitle().toStdString();
+        EXPECT_GE(child->height(), least.height()) << child->windowTitle().toStdString();
     }
     w.mdiArea()->closeAllSubWindows();
     QApplication::processEvents();

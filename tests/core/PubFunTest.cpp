@@ -532,18 +532,23 @@ TEST(PubFunMdi, PlacesNewChildrenByHeight) {
     main.setCentralWidget(area);
     main.resize(1000, 900);
     main.show();
+    // Each the only window (a later one goes one title bar on from the last).
     QPointer<FormA> small;
-    QPointer<TallForm> tall;
-    QPointer<SubForm> sub;
     ShowMdiChild(area, small);
-    ShowMdiChild(area, tall);
-    ShowMdiChild(area, sub, 500);
     EXPECT_EQ(small->parentWidget()->y(), 50);
-    EXPECT_EQ(tall->parentWidget()->y(), 0);
-    EXPECT_EQ(sub->y(), 50);                    // 500 is still small
     EXPECT_EQ(small->size(), QSize(300, 200));  // forms keep the size they were made with
+    EXPECT_TRUE(small->isVisible());
+    area->closeAllSubWindows();
+    QPointer<TallForm> tall;
+    ShowMdiChild(area, tall);
+    EXPECT_EQ(tall->parentWidget()->y(), 0);
+    EXPECT_TRUE(tall->isVisible());
+    area->closeAllSubWindows();
+    QPointer<SubForm> sub;
+    ShowMdiChild(area, sub, 500);
+    EXPECT_EQ(sub->y(), 50);  // 500 is still small
     EXPECT_EQ(sub->size(), QSize(300, 500));
-    for (QMdiSubWindow* w : area->subWindowList()) EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(sub->isVisible());
 }
 
 TEST(PubFunMdi, NewChildrenStayInsideTheArea) {

@@ -23,7 +23,7 @@
 #include "platform/db/TestHook.h"
 #include "platform/sys/FileCopy.h"
 #include "platform/sys/FileHook.h"
-#include "tests/reliability/FaultVfs.h"
+#include "tests/reliability/scenario/FaultVfs.h"
 #include "tests/reliability/SweepSupport.h"
 #include "tests/reliability/scenario/Scenario.h"
 

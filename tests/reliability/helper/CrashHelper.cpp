@@ -39,7 +39,6 @@
 // step N instead, as a crash would end it.
 
 #include <signal.h>
-#include <sqlite3.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -57,6 +56,7 @@
 #include "platform/sys/FileHook.h"
 #include "platform/sys/InstanceLock.h"
 #include "platform/ui/Prompter.h"
+#include "tests/reliability/scenario/FaultVfs.h"
 #include "tests/reliability/scenario/Scenario.h"
 
 namespace {
@@ -144,124 +144,36 @@ bool onRekeyStep(const QString& what, const QString& file) {
     return false;
 }
 
-// ---- A VFS that counts what changes a file and passes everything on.
-
-sqlite3_vfs* realVfs = nullptr;
-sqlite3_vfs shimVfs;
-
-struct ShimFile {
-    sqlite3_file base;
-    sqlite3_file* real;
-};
-
-sqlite3_file* real(sqlite3_file* f) { return reinterpret_cast<ShimFile*>(f)->real; }
-
-int shimClose(sqlite3_file* f) { return real(f)->pMethods->xClose(real(f)); }
-int shimRead(sqlite3_file* f, void* p, int n, sqlite3_int64 o) {
-    return real(f)->pMethods->xRead(real(f), p, n, o);
-}
-int shimWrite(sqlite3_file* f, const void* p, int n, sqlite3_int64 o) {
-    step("sqlite write");
-    return real(f)->pMethods->xWrite(real(f), p, n, o);
-}
-int shimTruncate(sqlite3_file* f, sqlite3_int64 size) {
-    step("sqlite truncate");
-    return real(f)->pMethods->xTruncate(real(f), size);
-}
-int shimSync(sqlite3_file* f, int flags) {
-    step("sqlite sync");
-    return real(f)->pMethods->xSync(real(f), flags);
-}
-int shimFileSize(sqlite3_file* f, sqlite3_int64* size) {
-    return real(f)->pMethods->xFileSize(real(f), size);
-}
-int shimLock(sqlite3_file* f, int l) { return real(f)->pMethods->xLock(real(f), l); }
-int shimUnlock(sqlite3_file* f, int l) { return real(f)->pMethods->xUnlock(real(f), l); }
-int shimCheckReserved(sqlite3_file* f, int* r) {
-    return real(f)->pMethods->xCheckReservedLock(real(f), r);
-}
-int shimFileControl(sqlite3_file* f, int op, void* arg) {
-    return real(f)->pMethods->xFileControl(real(f), op, arg);
-}
-int shimSectorSize(sqlite3_file* f) { return real(f)->pMethods->xSectorSize(real(f)); }
-int shimDeviceCharacteristics(sqlite3_file* f) {
-    return real(f)->pMethods->xDeviceCharacteristics(real(f));
-}
-
-const sqlite3_io_methods shimMethods = {1,
-                                        shimClose,
-                                        shimRead,
-                                        shimWrite,
-                                        shimTruncate,
-                                        shimSync,
-                                        shimFileSize,
-                                        shimLock,
-                                        shimUnlock,
-                                        shimCheckReserved,
-                                        shimFileControl,
-                                        shimSectorSize,
-                                        shimDeviceCharacteristics,
-                                        nullptr,
-                                        nullptr,
-                                        nullptr,
-                                        nullptr,
-                                        nullptr,
-                                        nullptr};
-
-int shimOpen(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* outFlags) {
-    ShimFile* s = reinterpret_cast<ShimFile*>(f);
-    s->real = reinterpret_cast<sqlite3_file*>(s + 1);
-    const int rc = realVfs->xOpen(realVfs, name, s->real, flags, outFlags);
-    s->base.pMethods = s->real->pMethods ? &shimMethods : nullptr;
-    return rc;
-}
-int shimDelete(sqlite3_vfs*, const char* name, int syncDir) {
-    step("sqlite delete", QString::fromUtf8(name));
-    // A rollback journal deleted: its transaction is committed.
-    if (counting && (endsWith(name, "/data/Ledgora.mdb-journal") ||
-                     endsWith(name, "/data/QuvanAll.mdb-journal")))
-        commitStep = steps;
-    return realVfs->xDelete(realVfs, name, syncDir);
-}
-int shimAccess(sqlite3_vfs*, const char* name, int flags, int* out) {
-    return realVfs->xAccess(realVfs, name, flags, out);
-}
-int shimFullPathname(sqlite3_vfs*, const char* name, int n, char* out) {
-    return realVfs->xFullPathname(realVfs, name, n, out);
-}
-void* shimDlOpen(sqlite3_vfs*, const char* name) { return realVfs->xDlOpen(realVfs, name); }
-void shimDlError(sqlite3_vfs*, int n, char* msg) { realVfs->xDlError(realVfs, n, msg); }
-void (*shimDlSym(sqlite3_vfs*, void* h, const char* sym))(void) {
-    return realVfs->xDlSym(realVfs, h, sym);
-}
-void shimDlClose(sqlite3_vfs*, void* h) { realVfs->xDlClose(realVfs, h); }
-int shimRandomness(sqlite3_vfs*, int n, char* out) { return realVfs->xRandomness(realVfs, n, out); }
-int shimSleep(sqlite3_vfs*, int us) { return realVfs->xSleep(realVfs, us); }
-int shimCurrentTime(sqlite3_vfs*, double* t) { return realVfs->xCurrentTime(realVfs, t); }
-int shimGetLastError(sqlite3_vfs*, int n, char* out) {
-    return realVfs->xGetLastError ? realVfs->xGetLastError(realVfs, n, out) : 0;
+// ---- What SQLite changes in a file, counted through the fault sweep's VFS
+// (which fails nothing here): a write, truncate, sync or delete.
+reliability::VfsFault onVfsCall(reliability::VfsCall call, const char* file) {
+    using reliability::VfsCall;
+    switch (call) {
+        case VfsCall::Read:
+            break;
+        case VfsCall::Write:
+            step("sqlite write");
+            break;
+        case VfsCall::Truncate:
+            step("sqlite truncate");
+            break;
+        case VfsCall::Sync:
+            step("sqlite sync");
+            break;
+        case VfsCall::Delete:
+            step("sqlite delete", QString::fromUtf8(file));
+            // A rollback journal deleted: its transaction is committed.
+            if (counting && (endsWith(file, "/data/Ledgora.mdb-journal") ||
+                             endsWith(file, "/data/QuvanAll.mdb-journal")))
+                commitStep = steps;
+            break;
+    }
+    return reliability::VfsFault::None;
 }
 
 void installVfs() {
-    realVfs = sqlite3_vfs_find(nullptr);
-    std::memset(&shimVfs, 0, sizeof shimVfs);
-    shimVfs.iVersion = 1;
-    shimVfs.szOsFile = int(sizeof(ShimFile)) + realVfs->szOsFile;
-    shimVfs.mxPathname = realVfs->mxPathname;
-    shimVfs.zName = "crash-count";
-    shimVfs.xOpen = shimOpen;
-    shimVfs.xDelete = shimDelete;
-    shimVfs.xAccess = shimAccess;
-    shimVfs.xFullPathname = shimFullPathname;
-    shimVfs.xDlOpen = shimDlOpen;
-    shimVfs.xDlError = shimDlError;
-    shimVfs.xDlSym = shimDlSym;
-    shimVfs.xDlClose = shimDlClose;
-    shimVfs.xRandomness = shimRandomness;
-    shimVfs.xSleep = shimSleep;
-    shimVfs.xCurrentTime = shimCurrentTime;
-    shimVfs.xGetLastError = shimGetLastError;
-    sqlite3_vfs_register(&shimVfs, 1);
+    reliability::InstallFaultVfs();
+    reliability::vfsHook = onVfsCall;
 }
 
 }  // namespace

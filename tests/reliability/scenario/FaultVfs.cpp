@@ -1,4 +1,4 @@
-#include "tests/reliability/FaultVfs.h"
+#include "tests/reliability/scenario/FaultVfs.h"
 
 #include <sqlite3.h>
 

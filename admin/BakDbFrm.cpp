@@ -102,21 +102,6 @@ int RemoveUnfinishedBackups() {
     return removed;
 }
 
-void PlaceBackupWindow(QWidget* form) {
-    QPointer<QMdiSubWindow> frame = qobject_cast<QMdiSubWindow*>(form->parentWidget());
-    if (!frame) return;
-    // After ShowMdiChild has sized and placed the frame. Centred only when it is
-    // the one window: beside others it keeps its place one step on from the last.
-    QTimer::singleShot(0, frame, [frame] {
-        QMdiArea* area = frame->mdiArea();
-        if (!area) return;
-        for (QMdiSubWindow* w : area->subWindowList())
-            if (w != frame && w->isVisible() && !w->isMinimized()) return;
-        const int room = area->viewport()->width();
-        frame->move(std::max(0, (room - frame->width()) / 2), frame->y());
-    });
-}
-
 TBakDbForm::TBakDbForm(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TBakDbForm>()) {
     ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -142,7 +127,7 @@ void TBakDbForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (placed_ || event->spontaneous()) return;
     placed_ = true;
-    PlaceBackupWindow(this);
+    CentreWhenAlone(this, false);
 }
 
 void TBakDbForm::SpOutClick() { close(); }

@@ -51,7 +51,3 @@ QString PendingBackupMark(const QString& bakId);  // data/bakdb/<id>.mdb.pending
 // shown. Returns how many backup files were removed.
 int RemoveUnfinishedBackups();
 
-// Place of a backup window (its frame, minimise and close without maximise,
-// it asks for in its constructor): centred across the MDI area at the top
-// ShowMdiChild gave it when no other window is open.
-void PlaceBackupWindow(QWidget* form);

@@ -151,7 +151,7 @@ void TBakDbReturnForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (shown_ || event->spontaneous()) return;
     shown_ = true;
-    PlaceBackupWindow(this);
+    CentreWhenAlone(this, false);
     FormShow();
 }
 

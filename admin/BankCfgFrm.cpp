@@ -3,6 +3,7 @@
 #include <QShowEvent>
 
 #include "core/DateModel.h"
+#include "core/MdiArrange.h"
 #include "core/MessageFrm.h"
 #include "core/PubFun.h"
 #include "core/QuvanFun.h"
@@ -24,6 +25,7 @@ bool IsUserBank(const QString& id) { return !id.isEmpty() && id.toLongLong() >= 
 TBankCfgForm::TBankCfgForm(QWidget* parent)
     : TGridEditorForm(true, parent), ui(std::make_unique<Ui::BankCfgForm>()) {
     ui->setupUi(this);
+    AskFixedMdiFrame(this);
     setWindowTitle(QStringLiteral("银行配置"));
     ui->SpSelect->setText(QStringLiteral("查询"));
     ui->SpUp->setText(QStringLiteral("上"));
@@ -68,7 +70,7 @@ void TBankCfgForm::showEvent(QShowEvent* event) {
     // FormShow: the list is loaded when the window first appears.
     if (!shown_ && !event->spontaneous()) {
         shown_ = true;
-        FrameWithoutMaximise();
+        CentreWhenAlone(this, true);
         BankQueryToSg();
     }
 }

@@ -3,13 +3,9 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMetaObject>
-#include <QPointer>
 #include <QRegularExpressionValidator>
 #include <QValidator>
-#include <QTimer>
 #include <algorithm>
 
 #include "core/CurrentUser.h"
@@ -204,25 +200,6 @@ void TGridEditorForm::SelectDataRow(int row) {
     if (row >= 1 && row < grid_->RowCount()) grid_->SetRow(row);
     quiet_ = false;
     SelectionRule();
-}
-
-void TGridEditorForm::FrameWithoutMaximise() {
-    QPointer<QMdiSubWindow> frame = qobject_cast<QMdiSubWindow*>(parentWidget());
-    if (!frame) return;
-    QTimer::singleShot(0, frame, [frame] {
-        frame->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                              Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                              Qt::WindowCloseButtonHint);
-        if (QMdiArea* area = frame->mdiArea()) {
-            const QSize room = area->viewport()->size();
-            frame->move(std::max(0, (room.width() - frame->width()) / 2),
-                        std::max(0, (room.height() - frame->height()) / 2));
-        }
-        frame->show();
-        // The title bar is drawn again with its new buttons once the frame is active.
-        if (QMdiArea* area = frame->mdiArea()) area->setActiveSubWindow(frame);
-        if (QWidget* form = frame->widget()) form->setFocus();
-    });
 }
 
 void TGridEditorForm::TitleMouseDown(Qt::MouseButton button, int col) {

@@ -87,9 +87,6 @@ protected:
     void FillList(int fieldCount, const QString& sql, const db::Params& params = {});
     void SelectDataRow(int row);  // makes row current (when it exists) and runs the rule
 
-    // A frame with a minimise but no maximise box, centred in the area (once
-    // the area has placed it).
-    void FrameWithoutMaximise();
 
     // The window's selection rule and its double click.
     virtual void SelectionRule() = 0;

@@ -3,8 +3,10 @@
 #include <QList>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 
@@ -144,4 +146,19 @@ void AskFixedMdiFrame(QWidget* form) { form->setProperty(kFixedFrame, true); }
 
 bool WantsFixedMdiFrame(const QWidget* form) {
     return form && form->property(kFixedFrame).toBool();
+}
+
+void CentreWhenAlone(QWidget* form, bool vertically) {
+    QPointer<QMdiSubWindow> frame = qobject_cast<QMdiSubWindow*>(form->parentWidget());
+    if (!frame) return;
+    // After ShowMdiChild has sized and placed the frame.
+    QTimer::singleShot(0, frame, [frame, vertically] {
+        QMdiArea* area = frame->mdiArea();
+        if (!area) return;
+        for (QMdiSubWindow* w : area->subWindowList())
+            if (w != frame && w->isVisible() && !w->isMinimized()) return;
+        const QSize room = area->viewport()->size();
+        frame->move(std::max(0, (room.width() - frame->width()) / 2),
+                    vertically ? std::max(0, (room.height() - frame->height()) / 2) : frame->y());
+    });
 }

@@ -40,3 +40,8 @@ Qt::WindowFlags FixedMdiFrameFlags();
 // constructor); the area's frame then has these buttons from the start.
 void AskFixedMdiFrame(QWidget* form);
 bool WantsFixedMdiFrame(const QWidget* form);
+
+// Once the form is shown, centres its frame across the MDI area (and down it
+// too when vertically, else at the top it was given), but only when no other
+// window is open: beside others it keeps its place one step on from the last.
+void CentreWhenAlone(QWidget* form, bool vertically);

@@ -1,5 +1,7 @@
 #include "reports/QueryAssetsFrm.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -70,6 +72,9 @@ TQueryAssetsForm::TQueryAssetsForm(QWidget* parent)
     SpQryDetail->setText(QStringLiteral("查询资产详细信息"));
     SpQryDetail->setEnabled(false);
     SpOut->setText(QStringLiteral("返回"));
+    // The form's minimum width must not cut a button's text when tiled.
+    for (QAbstractButton* b : {SpSaveExcel, SpQryDetail, SpOut})
+        b->setMinimumWidth(std::max(b->minimumWidth(), b->sizeHint().width()));
     SetupGrid();
 
     connect(SpSelect, &QAbstractButton::clicked, this, &TQueryAssetsForm::SpSelectClick);

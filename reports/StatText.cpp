@@ -3,12 +3,14 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QSaveFile>
+#include <cerrno>
 
 #include "core/AttachComboBox.h"
 #include "core/MessageFrm.h"
 #include "core/PubFun.h"
 #include "core/QuvanFun.h"
 #include "platform/sys/Gbk.h"
+#include "platform/ui/XlsxCheck.h"
 
 bool ReadStatRange(QLineEdit* monthBeg, QLineEdit* monthEnd, TAttachComboBox* member,
                    StatRange& range) {
@@ -26,6 +28,16 @@ bool ReadStatRange(QLineEdit* monthBeg, QLineEdit* monthEnd, TAttachComboBox* me
     range.member = member->currentText().isEmpty() ? QString() : member->CurrentCode();
     return true;
 }
+
+namespace {
+
+// The cause of a failed call on out, in the user's words where it is a usual one.
+QString failureText(const QSaveFile& out) {
+    const int err = errno;
+    return err != 0 ? FileErrorText(err) : out.errorString();
+}
+
+}  // namespace
 
 bool WriteStatText(const QString& file, const QList<QStringList>& lines, QString& error) {
     QString text;
@@ -49,24 +61,27 @@ bool WriteStatText(const QString& file, const QList<QStringList>& lines, QString
     // Unbuffered, so that a short write (a full disk) is seen here: a
     // buffered flush would drop it and commit a cut-off file.
     QSaveFile out(file);
+    errno = 0;
     if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        error = out.errorString();
+        error = failureText(out);
         return false;
     }
     const char* data = bytes.constData();
     qint64 left = bytes.size();
     while (left > 0) {
+        errno = 0;
         const qint64 n = out.write(data, left);
         if (n <= 0) {
-            error = out.errorString();
+            error = failureText(out);
             out.cancelWriting();
             return false;
         }
         data += n;
         left -= n;
     }
+    errno = 0;
     if (!out.commit()) {
-        error = out.errorString();
+        error = failureText(out);
         return false;
     }
     return true;

@@ -55,6 +55,8 @@ QByteArray sha1Of(const QString& path) {
 // copy unless the operation is the exit copy itself.
 QMap<QString, QByteArray> earlierCopies(const QString& folder, const QString& op) {
     QMap<QString, QByteArray> out;
+    // A password change rewrites every copy; CheckCopies finds them all on the key in use.
+    if (op == "rekey") return out;
     const QString bak = folder + "data/bakdb/";
     for (const QString& f : QDir(bak).entryList({"*.mdb"}, QDir::Files)) out[f] = sha1Of(bak + f);
     if (op != "exit_copy") out["logout/Ledgora.mdb"] = sha1Of(bak + "logout/Ledgora.mdb");

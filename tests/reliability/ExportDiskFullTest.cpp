@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <functional>
 #include <memory>
@@ -136,6 +137,9 @@ protected:
                 if (said.kind != ui::PromptKind::ShowMsg || said.level != 2 || said.text.isEmpty())
                     bad << "no error message";
                 if (!said.text.startsWith(refusal)) bad << "not a refusal of the save";
+                // The cause in the user's words, whatever the locale.
+                static const QRegularExpression latin("[A-Za-z]{3,}");
+                if (said.text.contains(latin)) bad << "not in Chinese";
                 if (!reasons.contains(said.text)) reasons << said.text;
                 if (readAll(file) != earlier) bad << "the earlier file changed";
             }

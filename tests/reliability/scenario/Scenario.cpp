@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
 #include <cmath>
@@ -868,9 +869,11 @@ QStringList DumpFinance(TQvModel& model) {
 }
 
 QStringList DumpCatalogue(TQvModel& model) {
-    // The files are named by their place in the program folder, wherever that is.
+    // The files are named by their place in the program folder, wherever that
+    // is, or was: a folder copied whole keeps the paths its rows were written with.
+    static const QRegularExpression folder(QStringLiteral("[^|]*/(data/bakdb/)"));
     return dumpTables(model.ConnectAll, {QStringLiteral("bak_db")}, {QStringLiteral("bak_time")})
-        .replaceInStrings(model.ProgramFolder(), QStringLiteral("<folder>/"));
+        .replaceInStrings(folder, QStringLiteral("<folder>/\\1"));
 }
 
 QMap<QString, int> Counters(TQvModel& model) {

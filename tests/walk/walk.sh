@@ -1,15 +1,23 @@
 #!/usr/bin/env bash
 # A scripted walk of the installed program under Xvfb and openbox, driven by
-# keys only: log in, create two money assets, book an income and an expense
-# (each confirmed with Enter on the focused 确定), undo the expense, book a transfer, query the journal and save it as a
-# workbook, take a manual backup, undo the transfer and restore the backup
-# (the transfer is back); buy a flat on a loan and an investment, pay
-# on the flat and repay part of its loan, book an income of each, sell part
-# of the investment, save the monthly statistics as text; pay and repay on
-# the flat again, buy more of the investment and a car on a loan; query the
-# assets and save them as a workbook; undo that second round, the sale and
-# both incomes; lock and unlock, exit, start again and log in; then a checker
-# reads the book with the program's own libraries.
+# keys (but for the click that opens a date's calendar, which no key does),
+# the program running under LANG=C.UTF-8: log in (the member list
+# opened under its box), see the settings the set-up wrote (5 attempts, 2
+# minutes), create two money assets; answer the question of 系统初始化 with
+# Enter (否: nothing is wiped); open six windows, each a step on from the one
+# before, with a date pop-up and a drop-down list shown, cascade and tile
+# them, go to the next with Ctrl+Tab and close them all with Ctrl+F4; book an
+# income and an expense (each confirmed with Enter on the focused 确定), undo
+# the expense, book a transfer, query the journal and save it as a workbook,
+# take a manual backup, undo the transfer and restore the backup (the
+# transfer is back); buy a flat on a loan and an investment, open the
+# investment's 修改投资类资产 and leave it, pay on the flat and repay part of
+# its loan, book an income of each, sell part of the investment, save the
+# monthly statistics as text; pay and repay on the flat again, buy more of
+# the investment and a car on a loan; query the assets and save them as a
+# workbook; undo that second round, the sale and both incomes; lock, try a
+# wrong password, unlock, exit, start again and log in; then a checker reads
+# the book with the program's own libraries.
 #
 #   walk.sh BUILD_DIR CHECKER [ARGS...]
 #
@@ -69,10 +77,11 @@ shown() {
 }
 
 # Waits until a window of this exact name is shown; prints its id.
+# A third argument names a window of that name to pass over.
 wait_win() {
-  local name=$1 limit=${2:-15} t=0 id
+  local name=$1 limit=${2:-15} other=${3:-} t=0 id
   while [ "$t" -lt $((limit * 10)) ]; do
-    id=$(shown | awk -F'\t' -v n="$name" '$2 == n {print $1; exit}')
+    id=$(shown | awk -F'\t' -v n="$name" -v o="$other" '$2 == n && $1 != o {print $1; exit}')
     [ -n "$id" ] && { echo "$id"; return 0; }
     sleep 0.1
     t=$((t + 1))
@@ -114,10 +123,10 @@ on_screen() {
 }
 
 # Waits for a window, checks it is on screen, takes a screenshot, gives it
-# the focus; prints its id.
+# the focus; prints its id. A fourth argument as for wait_win.
 expect() {
   local name=$1 label=$2 id
-  id=$(wait_win "$name" "${3:-15}") || fail "window $name did not open ($label)"
+  id=$(wait_win "$name" "${3:-15}" "${4:-}") || fail "window $name did not open ($label)"
   on_screen "$id" "$name"
   focus "$id"
   shot "$label"
@@ -150,6 +159,46 @@ answer_yes() {
   wait_gone "$id" || fail "question $1 ($2) stayed open"
 }
 
+# The newest screenshot.
+last_shot() { ls "$art"/*.png | tail -1; }
+
+# The rectangle in which two screenshots differ above the status bar (its
+# clock ticks), as "X Y W H"; nothing when they agree or differ in a text
+# cursor only. The MDI windows are not windows of their own on the display:
+# this is how the walk sees them.
+# A third argument: the first row to compare (0).
+changed() {
+  local top=${3:-0}
+  convert "$1" "$2" -crop 1366x$((735 - top))+0+$top +repage -compose difference -composite -fuzz 2% \
+    -format '%@' info: 2>/dev/null |
+    sed -n 's/^\([0-9]*\)x\([0-9]*\)+\([0-9]*\)+\([0-9]*\)$/\3 \4 \1 \2/p' |
+    awk '$3 > 3 && $4 > 3'
+}
+
+# Waits (up to 10 s) until the screen differs from screenshot BEFORE and
+# still does a moment later, keeps that as screenshot LABEL and prints the
+# changed rectangle; fails with WHAT when nothing changes.
+shot_changed() {
+  local before=$1 label=$2 what=$3 box t n
+  for t in $(seq 40); do
+    import -window root "$work/probe.png" 2>/dev/null
+    if [ -n "$(changed "$before" "$work/probe.png")" ]; then
+      sleep 0.4
+      import -window root "$work/probe.png" 2>/dev/null
+      box=$(changed "$before" "$work/probe.png")
+      if [ -n "$box" ]; then
+        n=$(ls "$art" | grep -c "\.png$")
+        cp "$work/probe.png" "$(printf '%s/%03d-%s.png' "$art" "$((n + 1))" "$label")"
+        echo "$box"
+        return 0
+      fi
+    fi
+    sleep 0.2
+  done
+  shot "$label"
+  fail "$what: nothing changed on screen ($label)"
+}
+
 main_title="栎岩家庭理财"
 
 # Key strokes do not count as use: without a mouse movement the program
@@ -175,8 +224,10 @@ menu() {
   sleep 0.5
 }
 
+# Under a locale whose own names are English: the program shows Chinese
+# month and weekday names, file kinds and dates all the same.
 launch() {
-  (cd "$prog" && exec ./ledgora) >>"$work/app.log" 2>&1 &
+  (cd "$prog" && exec env -u LC_ALL -u LANGUAGE LANG=C.UTF-8 ./ledgora) >>"$work/app.log" 2>&1 &
   app=$!
 }
 
@@ -224,9 +275,28 @@ step "log in"
 launch
 login=$(expect "密码验证" login 30) || exit 1
 # No member chosen yet on a new installation: the administrator is the last.
-keys shift+Tab End Tab Return
+# The member list opens under its box, not at the screen's corner; End and
+# Enter choose him there.
+keys shift+Tab
+sleep 0.3
+shot login-member
+before=$(last_shot)
+keys alt+Down
+box=$(shot_changed "$before" login-list "the member list") || exit 1
+read -r x y _ h <<<"$box"
+[ "$x" -gt 0 ] && [ "$y" -gt 0 ] && [ "$h" -gt 10 ] || fail "the member list opened at $x,$y (height $h)"
+keys End Return Tab Return
 wait_gone "$login" || fail "login stayed open"
 main=$(expect "$main_title" main) || exit 1
+
+step "the settings of a new installation"
+# The set-up wrote them: 5 attempts, 2 minutes; the dialog shows them.
+tr -d '\r' <"$prog/Quvan.ini" | grep -qx 'Max_Count=5' || fail "no Max_Count=5 in Quvan.ini"
+tr -d '\r' <"$prog/Quvan.ini" | grep -qx 'LockM=2' || fail "no LockM=2 in Quvan.ini"
+menu 0 6
+dlg=$(expect "系统配置" settings) || exit 1
+keys Escape
+wait_gone "$dlg" || fail "the settings dialog stayed open"
 
 step "create two money assets"
 # The first account item, a name, an account number, the opening balance;
@@ -268,6 +338,90 @@ book() {
   answer "提示" "$label-done"
   shot "$label-after"
 }
+
+step "系统初始化 answered with Enter"
+menu 0 4
+# The question starts on 否: Enter wipes nothing and says nothing more (the
+# bookings below need the assets just created).
+answer "提示" reset-question
+wait_win "提示" 2 >/dev/null && fail "Enter on the reset question went on"
+
+step "six windows, each a step on from the one before"
+# Each window's changed rectangle ends at the new window's bottom-right
+# corner (the window before it only loses its active title bar): a window
+# opened where the one before it is, at its size, would end where it did.
+awake
+sleep 0.3
+shot mdi-none
+empty=$(last_shot)
+prev=$empty
+corners=()
+open_mdi() {
+  local m=$1 i=$2 label=$3 box x y
+  menu "$m" "$i"
+  box=$(shot_changed "$prev" "mdi-$label" "opening $label") || exit 1
+  prev=$(last_shot)
+  read -r x y w h <<<"$box"
+  corners+=("$((x + w)),$((y + h))")
+  opened=$box
+  step "  $label: changed $box"
+}
+open_mdi 3 0 income
+# The date pop-up of the booking date (it has the focus) and the type's
+# drop-down list: Chinese names, entries aligned.
+# No key opens a date's calendar: a click on its arrow, found from the top
+# of the window (the first changed row in the middle of it).
+read -r x y w h <<<"$opened"
+read -r _ _ _ top < <(convert "$empty" "$prev" -crop 1x$((y + h))+$((x + w / 2))+0 +repage \
+  -compose difference -composite -fuzz 2% -format '%@' info: 2>/dev/null | sed 's/[x+]/ /g')
+[ -n "$top" ] || fail "the income window's top not found"
+xdotool mousemove $((x + 269)) $((top + 84)) click 1
+box=$(shot_changed "$prev" date-popup "the date pop-up") || exit 1
+read -r _ _ _ h <<<"$box"
+[ "$h" -gt 100 ] || fail "no calendar opened under the date ($box)"
+keys Escape Tab
+sleep 0.3
+shot type-focus
+prev=$(last_shot)
+keys alt+Down
+box=$(shot_changed "$prev" type-list "the type's drop-down list") || exit 1
+read -r _ _ _ h <<<"$box"
+[ "$h" -gt 40 ] || fail "no drop-down list opened ($box)"
+keys Escape
+sleep 0.3
+shot type-closed
+prev=$(last_shot)
+open_mdi 3 1 expense
+open_mdi 3 2 transfer
+open_mdi 3 3 fixed
+fixed_box=$opened
+open_mdi 2 1 money-register
+open_mdi 2 2 fixed-register
+for k in 1 2 3 4 5; do
+  [ "${corners[k]}" != "${corners[k - 1]}" ] ||
+    fail "window $((k + 1)) opened where the one before it is (${corners[*]})"
+done
+
+step "cascade, tile, Ctrl+Tab, Ctrl+F4"
+menu 5 0
+shot_changed "$prev" mdi-cascade "cascade" >/dev/null || exit 1
+prev=$(last_shot)
+menu 5 1
+shot_changed "$prev" mdi-tile "tile" >/dev/null || exit 1
+prev=$(last_shot)
+focus "$main"
+keys ctrl+Tab
+shot_changed "$prev" mdi-next "Ctrl+Tab" >/dev/null || exit 1
+prev=$(last_shot)
+for k in 1 2 3 4 5 6; do
+  keys ctrl+F4
+  shot_changed "$prev" "mdi-closed-$k" "Ctrl+F4 ($k)" >/dev/null || exit 1
+  prev=$(last_shot)
+done
+# Below the tool bar (where a button may have kept the focus): the top of
+# the area is where the purchase window, too tall for a step, opened.
+read -r _ area _ _ <<<"$fixed_box"
+[ -z "$(changed "$empty" "$prev" "$area")" ] || fail "windows are left after six Ctrl+F4"
 
 step "book an income"
 book 0 "2500.50" "walk income" income
@@ -480,6 +634,23 @@ typed "walk fund"
 keys Tab
 booked fund
 
+step "修改投资类资产 shows the investment's value"
+menu 2 3
+shot fundreg-window
+# From 查询所有 (the other choices take no stop) past the check box to 查询;
+# the only row is chosen.
+keys Tab Tab space
+sleep 0.5
+shot fundreg-list
+# Past the list to 修改资产. The dialog shows 当前总价值 500, read-only.
+keys Tab Tab space
+dlg=$(expect "修改投资类资产" fund-modify) || exit 1
+keys Escape
+wait_gone "$dlg" || fail "修改投资类资产 stayed open"
+keys ctrl+F4
+sleep 0.3
+shot fundreg-closed
+
 step "additional payment"
 add_pay 80 "walk repair" addpay
 
@@ -627,9 +798,21 @@ sleep 0.3
 shot asset-undo-after
 keys Tab space
 
-step "lock and unlock"
+step "lock, a wrong password, unlock"
 menu 0 5
 lock=$(expect "栎岩理财软件" locked) || exit 1
+# The message of a wrong password has the program's name as its title, wide
+# enough for it; then the right one (none) unlocks.
+typed "wrong"
+keys Return
+msg=$(expect "栎岩理财软件" lock-wrong 15 "$lock") || exit 1
+w=$(xwininfo -id "$msg" | awk '/Width:/{print $2}')
+[ "$w" -ge 160 ] || fail "the message of a wrong password is $w px wide"
+keys Return
+wait_gone "$msg" || fail "the message of a wrong password stayed open"
+focus "$lock"
+keys ctrl+a BackSpace
+shot lock-cleared
 keys Return
 wait_gone "$lock" || fail "the lock stayed"
 main=$(expect "$main_title" unlocked) || exit 1

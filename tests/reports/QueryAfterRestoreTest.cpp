@@ -62,19 +62,10 @@ protected:
                    .arg(status)
                    .arg(balance));
     }
+    // A live, counted journal row.
     void seq(int id, const QString& date, const QString& amount, int payType, int from, int to,
              int kind, int user, const QString& desc) {
-        p.exec(QString("insert into payment_seq values (%1, '%2', %3, %4, %5, %6, %7, %8, "
-                       "'2024-04-02 10:00:00', 0, 0, '%9', 0, 0, 0)")
-                   .arg(id)
-                   .arg(date)
-                   .arg(amount)
-                   .arg(payType)
-                   .arg(from)
-                   .arg(to)
-                   .arg(kind)
-                   .arg(user)
-                   .arg(desc));
+        addJournal(id, date, amount, payType, from, to, kind, user, 0, desc, 0);
     }
 
     // An expense of 10 from 工资卡 in its own window; refuse: its balance

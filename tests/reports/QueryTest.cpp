@@ -62,30 +62,13 @@ protected:
         addAsset(2, "工资卡", 12, "3000");
         p.exec("insert into operator values (100001, '', '小明', '2024-01-01', '2024-01-01')");
         // id, date, amount, pay type, from, to, kind, member, status, desc, stat_type
-        seq(1, "2024-03-01", "1000", 1, 0, 2, 11, 100000, 0, "三月工资", 0);
-        seq(2, "2024-03-15", "20.5", 1, 1, 0, 12, 100001, 0, "", 0);
-        seq(3, "2024-03-15", "3.2", 2, 1, 0, 12, 100000, 0, "", 1);  // not counted, listed
-        seq(4, "2024-03-15", "99", 1, 1, 0, 12, 100000, 1, "", 0);   // undone: never listed
-        seq(5, "2024-03-31", "200", 2, 0, 2, 11, 100000, 0, "", 0);
-        seq(6, "2024-02-29", "10", 1, 1, 0, 12, 100000, 0, "", 0);
-        seq(7, "2024-04-01", "-20", 1, 1, 0, 12, 100000, 0, "", 0);
-    }
-
-    void seq(int id, const QString& date, const QString& amount, int payType, int from, int to,
-             int kind, int user, int status, const QString& desc, int statType) {
-        p.exec(QString("insert into payment_seq values (%1, '%2', %3, %4, %5, %6, %7, %8, "
-                       "'2024-04-02 10:00:00', %9, 0, '%10', %11, 0, 0)")
-                   .arg(id)
-                   .arg(date)
-                   .arg(amount)
-                   .arg(payType)
-                   .arg(from)
-                   .arg(to)
-                   .arg(kind)
-                   .arg(user)
-                   .arg(status)
-                   .arg(desc)
-                   .arg(statType));
+        addJournal(1, "2024-03-01", "1000", 1, 0, 2, 11, 100000, 0, "三月工资", 0);
+        addJournal(2, "2024-03-15", "20.5", 1, 1, 0, 12, 100001, 0, "", 0);
+        addJournal(3, "2024-03-15", "3.2", 2, 1, 0, 12, 100000, 0, "", 1);  // not counted, listed
+        addJournal(4, "2024-03-15", "99", 1, 1, 0, 12, 100000, 1, "", 0);   // undone: never listed
+        addJournal(5, "2024-03-31", "200", 2, 0, 2, 11, 100000, 0, "", 0);
+        addJournal(6, "2024-02-29", "10", 1, 1, 0, 12, 100000, 0, "", 0);
+        addJournal(7, "2024-04-01", "-20", 1, 1, 0, 12, 100000, 0, "", 0);
     }
 
     std::unique_ptr<TQuerySeqForm> open() {
@@ -136,7 +119,7 @@ const QStringList kSeqCaptions = {"记帐类型", "类型明细", "金额",   "�
                                   "操作单价", "录入时间", "备注"};
 
 TEST_F(QuerySeqTest, ColumnsAndEmptySumsBeforeTheFirstList) {
-    seq(8, QDate::currentDate().toString("yyyy-MM-dd"), "5", 1, 1, 0, 12, 100000, 0, "", 0);
+    addJournal(8, QDate::currentDate().toString("yyyy-MM-dd"), "5", 1, 1, 0, 12, 100000, 0, "", 0);
     auto w = open();
     const TDataGrid* g = w->DBGridAssetsAll;
     EXPECT_EQ(g->model()->rowCount(), 0);  // nothing listed, not even today's row
@@ -158,7 +141,7 @@ TEST_F(QuerySeqTest, ColumnsAndEmptySumsBeforeTheFirstList) {
 }
 
 TEST_F(QuerySeqTest, ASaveThatFailsSaysWhyAndKeepsTheEarlierFile) {
-    seq(9, "2024-05-01", "5", 1, 1, 0, 12, 100000, 0, QString(40000, QChar(u'长')), 0);
+    addJournal(9, "2024-05-01", "5", 1, 1, 0, 12, 100000, 0, QString(40000, QChar(u'长')), 0);
     auto w = open();
     w->DTBeginDate->setDate(QDate(2024, 5, 1));
     w->DTEndDate->setDate(QDate(2024, 5, 1));
@@ -258,7 +241,7 @@ TEST_F(QuerySeqTest, DescriptionFollowsTheCurrentRowAndColumnFiltersAreOffered) 
 }
 
 TEST_F(QuerySeqTest, DescriptionAndCurrentRowFollowTheValueFiltersAndTheSort) {
-    seq(8, "2024-03-20", "1170537.8", 1, 1, 0, 12, 100001, 0, "超市购物：牛奶、面包", 0);
+    addJournal(8, "2024-03-20", "1170537.8", 1, 1, 0, 12, 100001, 0, "超市购物：牛奶、面包", 0);
     auto w = open();
     w->DTBeginDate->setDate(QDate(2024, 3, 1));
     w->DTEndDate->setDate(QDate(2024, 3, 31));

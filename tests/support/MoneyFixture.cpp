@@ -38,6 +38,24 @@ void MoneyFixture::addRow(int id, const QMap<QString, QString>& values) {
     p.exec("insert into assets values (" + v.join(",") + ")");
 }
 
+void MoneyFixture::addJournal(int id, const QString& date, const QString& amount, int payType,
+                              int from, int to, int kind, int user, int status,
+                              const QString& desc, int statType) {
+    p.exec(QString("insert into payment_seq values (%1, '%2', %3, %4, %5, %6, %7, %8, "
+                   "'2024-04-02 10:00:00', %9, 0, '%10', %11, 0, 0)")
+               .arg(id)
+               .arg(date)
+               .arg(amount)
+               .arg(payType)
+               .arg(from)
+               .arg(to)
+               .arg(kind)
+               .arg(user)
+               .arg(status)
+               .arg(desc)
+               .arg(statType));
+}
+
 QString MoneyFixture::balance(int id) {
     return p.scalar(QString("select balance from assets where assets_id=%1").arg(id));
 }

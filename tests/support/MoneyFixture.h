@@ -21,6 +21,10 @@ protected:
     // An asset row of any kind: every column 0 (texts empty) unless given;
     // member 100000, unit 1, created 2024-01-01 by default.
     void addRow(int id, const QMap<QString, QString>& values);
+    // A journal row (payment_seq) entered at 2024-04-02 10:00:00, with no
+    // count or price.
+    void addJournal(int id, const QString& date, const QString& amount, int payType, int from,
+                    int to, int kind, int user, int status, const QString& desc, int statType);
     // The stored balance of an asset, as text.
     QString balance(int id);
     bool safetyCopyTaken();

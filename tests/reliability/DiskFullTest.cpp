@@ -187,6 +187,7 @@ void runOnce(const QString& op, const QString& mode, const State& before, const 
              const QMap<QString, QByteArray>& copies, Tally& t) {
     WorkFolder w;
     ++t.runs;
+    const QMap<QString, QByteArray> filesBefore = FolderFiles(w.path());
     const HelperRun r = RunCrashHelper(w.path(), op, mode);
     QStringList bad;
     if (!r.finished) bad << "the operation did not end normally: " + r.output;
@@ -215,16 +216,17 @@ void runOnce(const QString& op, const QString& mode, const State& before, const 
                 bad << "between before and after:\n" +
                            Difference(before.finance + before.catalogue, s.finance + s.catalogue);
             }
-            bad << CountersOutside(s, before, after) << CheckOpenModel(l.model());
+            // A restore's aside copy of the book may stay (its failure
+            // message names it as where the book is kept).
+            bad << CountersOutside(s, before, after) << CheckOpenModel(l.model())
+                << UnaccountedFiles(l.model(), w.path(), filesBefore, {"data/Ledgora.mdb.old"},
+                                    s.dbKey != before.dbKey);
         }
     }
     bad << CheckCopies(w.path());
     const QMap<QString, QByteArray> now = earlierCopies(w.path(), op);
     for (auto it = copies.begin(); it != copies.end(); ++it)
         if (now.value(it.key()) != it.value()) bad << "copy changed: " + it.key();
-    QStringList left = LeftoverFiles(w.path());
-    left.removeAll("data/Ledgora.mdb.old");
-    if (!left.isEmpty()) bad << "left behind: " + left.join(", ");
     if (!bad.isEmpty()) {
         if (t.failures.isEmpty()) w.keep();
         t.failures << QString("%1 (%2; %3):\n  ")

@@ -48,26 +48,6 @@ private:
     QTemporaryDir dir_;
 };
 
-// Backup files (data/bakdb/*.mdb) the seed does not have and the catalogue
-// has no manual row for.
-QStringList backupsWithoutRow(TQvModel& model, const QString& folder) {
-    static const QStringList seeded =
-        QDir(SeedFolder() + "data/bakdb/").entryList({"*.mdb"}, QDir::Files);
-    QSet<QString> rows;
-    db::Query q(&model.ConnectAll);
-    q.setSql("select bak_id from bak_db where bak_type=1");
-    QString err;
-    if (!q.open(err)) return {"catalogue not read: " + err};
-    for (q.first(); !q.eof(); q.next()) rows << q.field(0).asString() + ".mdb";
-    QStringList bad;
-    for (const QString& f : QDir(folder + "data/bakdb/").entryList({"*.mdb"}, QDir::Files))
-        if (!seeded.contains(f) && !rows.contains(f))
-            bad << "backup file without its catalogue row: data/bakdb/" + f;
-    return bad;
-}
-
-// Launches over folder and checks what the sweeps check after a kill; the
-// state read is put into state.
 QStringList launchAndCheck(const QString& folder, const State& before, const State& after,
                            State& state) {
     QStringList bad;
@@ -78,15 +58,15 @@ QStringList launchAndCheck(const QString& folder, const State& before, const Sta
         if (!(state == before) && !(state == after))
             bad << "between before and after:\n" + Difference(before.finance + before.catalogue,
                                                               state.finance + state.catalogue);
+        // Every folder swept starts as the seed; the restore's aside copy
+        // stays until the next restore (its message names it as where the
+        // book is kept).
+        static const QMap<QString, QByteArray> seeded = FolderFiles(SeedFolder());
         bad << CountersOutside(state, before, after) << CheckOpenModel(l.model())
-            << backupsWithoutRow(l.model(), folder);
+            << UnaccountedFiles(l.model(), folder, seeded, {"data/Ledgora.mdb.old"},
+                                state.dbKey != before.dbKey);
     }
     bad << CheckCopies(folder);
-    QStringList left = LeftoverFiles(folder);
-    // The restore's aside copy stays until the next restore (its message
-    // names it as where the book is kept).
-    left.removeAll("data/Ledgora.mdb.old");
-    if (!left.isEmpty()) bad << "left behind: " + left.join(", ");
     return bad;
 }
 

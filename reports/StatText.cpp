@@ -49,13 +49,7 @@ bool WriteStatText(const QString& file, const QList<QStringList>& lines, QString
     // fails instead, before the file is touched.
     QByteArray bytes;
     if (!ToGbkExact(text, bytes)) {
-        QString missing;
-        for (const uint c : text.toUcs4()) {
-            const QString one = QString::fromUcs4(reinterpret_cast<const char32_t*>(&c), 1);
-            QByteArray b;
-            if (!missing.contains(one) && !ToGbkExact(one, b)) missing += one;
-        }
-        error = QStringLiteral("保存失败，以下字符无法用GBK编码保存：") + missing;
+        error = QStringLiteral("保存失败，以下字符无法用GBK编码保存：") + NotInGbk(text);
         return false;
     }
     // Unbuffered, so that a short write (a full disk) is seen here: a

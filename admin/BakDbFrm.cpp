@@ -91,13 +91,11 @@ int RemoveUnfinishedBackups() {
             const QFileInfo file(ManualBackupFile(id));
             if (file.isSymLink() || (file.exists() && !file.isFile())) continue;
             if (file.exists()) {
-                NoteFileChange("remove", file.filePath());
-                if (!QFile::remove(file.filePath())) continue;
+                if (!RemoveFile(file.filePath())) continue;
                 ++removed;
             }
         }
-        NoteFileChange("remove", mark.filePath());
-        QFile::remove(mark.filePath());
+        RemoveFile(mark.filePath());
     }
     return removed;
 }
@@ -169,8 +167,7 @@ void TBakDbForm::SpSaveClick() {
         return;
     }
     if (!CopyFileForce(source, target, 1, error)) {
-        NoteFileChange("remove", mark);
-        QFile::remove(mark);
+        RemoveFile(mark);
         ShowMsg(2, error);
         return;
     }
@@ -186,17 +183,12 @@ void TBakDbForm::SpSaveClick() {
                   {QStringLiteral(":bak_type"), codes::kBackupManual}})) {
         // A copy no catalogue row leads to would only fill the disk. One
         // that will not go keeps its mark: the next launch tries again.
-        NoteFileChange("remove", target);
-        if (QFile::remove(target) || !QFileInfo::exists(target)) {
-            NoteFileChange("remove", mark);
-            QFile::remove(mark);
-        }
+        if (RemoveFile(target) || !QFileInfo::exists(target)) RemoveFile(mark);
         ShowMsg(2, QStringLiteral("记录备份信息错误,") + error);
         return;
     }
     // The file has its row now; a mark left here is removed at the next launch.
-    NoteFileChange("remove", mark);
-    QFile::remove(mark);
+    RemoveFile(mark);
     ShowMsg(0, QStringLiteral("备份成功!"));
     EDesc->clear();
 }

@@ -32,8 +32,7 @@ void removeTemporaryCopies(QString programFolder) {
                target.endsWith(QLatin1String(".mdb.old")) ||
                target.endsWith(QLatin1String(".mdb.pending"));
     });
-    NoteFileChange("remove", programFolder + QStringLiteral("data/Ledgora.mdb.tmp"));
-    QFile::remove(programFolder + QStringLiteral("data/Ledgora.mdb.tmp"));
+    RemoveFile(programFolder + QStringLiteral("data/Ledgora.mdb.tmp"));
 }
 
 // Called once an interrupted change of the database password is finished or
@@ -65,7 +64,7 @@ void removeRekeyLeftovers(QString programFolder) {
             const QString name = it.fileName();
             if (ofDatabase(name, newSuffix) || ofDatabase(name, newJournal) ||
                 ofDatabase(name, oldSuffix))
-                QFile::remove(path);
+                RemoveFile(path);
         }
     }
 }
@@ -80,10 +79,7 @@ void removeColdJournals(QString programFolder) {
         if (!f.open(QIODevice::ReadOnly)) continue;
         const QByteArray head = f.read(8);
         f.close();
-        if (head.count('\0') == head.size()) {
-            NoteFileChange("remove", f.fileName());
-            f.remove();
-        }
+        if (head.count('\0') == head.size()) RemoveFile(f.fileName());
     }
 }
 

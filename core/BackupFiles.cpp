@@ -131,33 +131,26 @@ bool RestoreBackupFile(const QString& file, QString& err, const FileCopier& copi
     const QString target = QvModel->MainDbPath();
     const QString aside = target + QStringLiteral(".old");
     const QString temp = target + QStringLiteral(".tmp");
-    NoteFileChange("remove", aside);
-    QFile::remove(aside);
-    NoteFileChange("remove", temp);
-    QFile::remove(temp);
+    RemoveFile(aside);
+    RemoveFile(temp);
     // Without a file in use there is nothing to put back (a fresh one is made).
     const bool current = QFileInfo::exists(target);
     QString error;
     // The file in use stays open and untouched until both copies are complete.
     if ((current && !copy(target, aside, error)) || !copy(file, temp, error)) {
-        NoteFileChange("remove", temp);
-        QFile::remove(temp);
-        NoteFileChange("remove", aside);
-        QFile::remove(aside);
+        RemoveFile(temp);
+        RemoveFile(aside);
         err = error;
         return false;
     }
 
     qv.close();
     // A journal left beside the old file would be played back into the new one.
-    NoteFileChange("remove", target + QStringLiteral("-journal"));
-    QFile::remove(target + QStringLiteral("-journal"));
+    RemoveFile(target + QStringLiteral("-journal"));
     error = renameOver(temp, target);
     if (!error.isEmpty()) {
-        NoteFileChange("remove", temp);
-        QFile::remove(temp);
-        NoteFileChange("remove", aside);
-        QFile::remove(aside);
+        RemoveFile(temp);
+        RemoveFile(aside);
         err = error;
         QString reopen;
         if (!ConnectFinanceDb(qv, QvModel->ProgramFolder(), reopen))
@@ -167,20 +160,15 @@ bool RestoreBackupFile(const QString& file, QString& err, const FileCopier& copi
 
     QString reason;
     if (ConnectFinanceDb(qv, QvModel->ProgramFolder(), reason) && checkOpenDb(qv, what, reason)) {
-        NoteFileChange("remove", aside);
-        QFile::remove(aside);
+        RemoveFile(aside);
         return true;
     }
 
     // The backup is unusable once in place: the file that was in use goes back.
     qv.close();
-    NoteFileChange("remove", target + QStringLiteral("-journal"));
-    QFile::remove(target + QStringLiteral("-journal"));
+    RemoveFile(target + QStringLiteral("-journal"));
     err = reason;
-    if (!current) {
-        NoteFileChange("remove", target);
-        QFile::remove(target);
-    }
+    if (!current) RemoveFile(target);
     error = current ? renameOver(aside, target) : QString();
     if (!error.isEmpty()) {
         err += QLatin1Char('\n') + error + QStringLiteral("\n原数据文件保留在:") + aside;

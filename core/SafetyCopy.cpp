@@ -76,15 +76,13 @@ QString restoreFailedText(const QString& what, int error) {
 bool renameAndReopen(const QString& temp, const QString& target, const QString& what,
                      QString& err) {
     // A journal left beside the old file would be played back into the new one.
-    NoteFileChange("remove", target + QStringLiteral("-journal"));
-    QFile::remove(target + QStringLiteral("-journal"));
+    RemoveFile(target + QStringLiteral("-journal"));
     std::error_code ec;
     NoteFileChange("rename", target);
     std::filesystem::rename(std::filesystem::path(QFile::encodeName(temp).toStdString()),
                             std::filesystem::path(QFile::encodeName(target).toStdString()), ec);
     if (ec) {
-        NoteFileChange("remove", temp);
-        QFile::remove(temp);
+        RemoveFile(temp);
         err = restoreFailedText(what, ec.value());
         QString reopen;
         if (!ConnectFinanceDb(QvModel->ConnectQV, folder(), reopen))
@@ -104,8 +102,7 @@ bool replaceFinanceDb(const QString& file, const QString& what, QString& err) {
 
     const QString target = financeDb();
     const QString temp = target + QStringLiteral(".tmp");
-    NoteFileChange("remove", temp);
-    QFile::remove(temp);
+    RemoveFile(temp);
     // The copy is on disk when it returns, before the rename makes it the database.
     const int copied = CopyFileSafe(file, temp, false);
     if (copied != 0) {

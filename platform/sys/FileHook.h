@@ -22,3 +22,9 @@ extern FileChangeHook fileChangeHook;
 inline void NoteFileChange(const char* change, const QString& path) {
     if (fileChangeHook) fileChangeHook(change, QFile::encodeName(path).constData());
 }
+
+// QFile::remove, noted as above first.
+inline bool RemoveFile(const QString& path) {
+    NoteFileChange("remove", path);
+    return QFile::remove(path);
+}

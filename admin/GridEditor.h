@@ -87,7 +87,6 @@ protected:
     void FillList(int fieldCount, const QString& sql, const db::Params& params = {});
     void SelectDataRow(int row);  // makes row current (when it exists) and runs the rule
 
-
     // The window's selection rule and its double click.
     virtual void SelectionRule() = 0;
     virtual void RowDoubleClick() = 0;
